@@ -1,0 +1,31 @@
+#include "common/FetchedImages.h"
+
+std::atomic<TImageRecList*> FetchedImages{nullptr};
+
+void TImageRecList::Push(PImageListRec rec) {
+    std::lock_guard lock(FLock);
+    FItems.push_back(std::move(rec));
+}
+
+PImageListRec TImageRecList::Pop() {
+    std::lock_guard lock(FLock);
+    if (FItems.empty())
+        return nullptr;
+    PImageListRec rec = std::move(FItems.front());
+    FItems.pop_front();
+    return rec;
+}
+
+int TImageRecList::Count() const {
+    std::lock_guard lock(FLock);
+    return static_cast<int>(FItems.size());
+}
+
+void PushImageRec(TImageRecList* list, PImageListRec rec) {
+    if (list && rec)
+        list->Push(std::move(rec));
+}
+
+PImageListRec PopImageRec(TImageRecList* list) { return list ? list->Pop() : nullptr; }
+
+int ImageRecCount(const TImageRecList* list) { return list ? list->Count() : 0; }

@@ -1,0 +1,23 @@
+#pragma once
+// One downloaded camera picture on its way from the fetch thread to its tile.
+#include "common/DateTime.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+struct TImageListRec {
+    int Index = 0;           // tile position the picture belongs to
+    TDateTime DataTime = 0;  // from the first 14 characters of Filename; never 0 once handed over
+    QString Filename;        // as the camera page gives it
+    QString FullPath;        // saved copy, empty when not saved
+    QString URL;             // ImageURL + Filename
+    QImage LargeBitmap;      // decoded picture, Format_BGR888
+    QImage SmallBitmap;      // 160 x 120 thumbnail, Format_BGR888
+};
+
+// Records have one owner at a time; ownership moves fetch thread -> FetchedImages -> tile.
+using PImageListRec = std::unique_ptr<TImageListRec>;
+
+// A new record with empty texts, a 640 x 480 picture and a 160 x 120 thumbnail.
+PImageListRec NewImageRec();

@@ -1,0 +1,21 @@
+#pragma once
+// Shared fixtures of the tests.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary program folder: AppPath points at it while the object lives.
+class TempAppPath {
+public:
+    TempAppPath();
+    ~TempAppPath();
+    QString path() const { return FDir.path(); }
+    QString file(const QString& name) const { return FDir.filePath(name); }
+
+private:
+    QTemporaryDir FDir;
+    QString FOldPath;
+};
+
+QByteArray ReadWholeFile(const QString& path);
+bool WriteWholeFile(const QString& path, const QByteArray& bytes);
