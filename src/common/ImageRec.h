@@ -8,6 +8,7 @@
 
 struct TImageListRec {
     int Index = 0;           // tile position the picture belongs to
+    quint64 TileId = 0;      // identity of that tile, which never changes when tiles move
     TDateTime DataTime = 0;  // from the first 14 characters of Filename; never 0 once handed over
     QString Filename;        // as the camera page gives it
     QString FullPath;        // saved copy, empty when not saved
