@@ -1,0 +1,210 @@
+#include "imaging/JpegCodec.h"
+
+// libjpeg reports errors by longjmp. Every function below that calls setjmp holds only plain C
+// data (reached through the state it is given), so no destructor is skipped by the jump; the
+// QImage and QByteArray live in the callers, above the jump.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <memory>
+
+namespace {
+
+// A progressive file may carry any number of scans, each a full pass over the coefficients;
+// hostile files use that to make decoding take minutes.
+constexpr int kMaxScans = 500;
+
+struct TErrorManager {
+    jpeg_error_mgr Base; // first, so that libjpeg's pointer is also ours
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void failExit(j_common_ptr info) {
+    auto* err = reinterpret_cast<TErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->Message);
+    std::longjmp(err->Jump, 1);
+}
+
+void emitMessage(j_common_ptr info, int level) {
+    if (level >= 0)
+        return;
+    // Data that end early would decode as grey filler: such a file counts as broken.
+    if (info->err->msg_code == JWRN_JPEG_EOF)
+        failExit(info);
+    ++info->err->num_warnings;
+}
+
+void outputNothing(j_common_ptr) {}
+
+void limitScans(j_common_ptr info) {
+    if (!info->is_decompressor)
+        return;
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxScans) {
+        auto* err = reinterpret_cast<TErrorManager*>(info->err);
+        std::snprintf(err->Message, sizeof err->Message, "JPEG file has more than %d scans",
+                      kMaxScans);
+        std::longjmp(err->Jump, 1);
+    }
+}
+
+void initErrorManager(TErrorManager& err) {
+    jpeg_std_error(&err.Base);
+    err.Base.error_exit = failExit;
+    err.Base.emit_message = emitMessage;
+    err.Base.output_message = outputNothing;
+    err.Message[0] = '\0';
+}
+
+struct TDecodeState {
+    jpeg_decompress_struct Info{};
+    TErrorManager Err{};
+    jpeg_progress_mgr Progress{};
+    bool Cmyk = false;
+    ~TDecodeState() { jpeg_destroy_decompress(&Info); }
+};
+
+bool readHeader(TDecodeState& s, const unsigned char* data, size_t size, int scaleDenom) {
+    initErrorManager(s.Err);
+    s.Info.err = &s.Err.Base;
+    if (setjmp(s.Err.Jump))
+        return false;
+    jpeg_create_decompress(&s.Info);
+    s.Progress.progress_monitor = limitScans;
+    s.Info.progress = &s.Progress;
+    jpeg_mem_src(&s.Info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&s.Info, TRUE);
+    s.Cmyk = s.Info.jpeg_color_space == JCS_CMYK || s.Info.jpeg_color_space == JCS_YCCK;
+    s.Info.out_color_space = s.Cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    s.Info.scale_num = 1;
+    s.Info.scale_denom = static_cast<unsigned>(scaleDenom);
+    jpeg_calc_output_dimensions(&s.Info);
+    return true;
+}
+
+// Adobe writes CMYK inverted (255 = no ink); others store plain ink amounts.
+void cmykRowToBgr(const JSAMPLE* in, uchar* out, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+        const int c = inverted ? in[0] : 255 - in[0];
+        const int m = inverted ? in[1] : 255 - in[1];
+        const int y = inverted ? in[2] : 255 - in[2];
+        const int k = inverted ? in[3] : 255 - in[3];
+        out[0] = static_cast<uchar>(y * k / 255);
+        out[1] = static_cast<uchar>(m * k / 255);
+        out[2] = static_cast<uchar>(c * k / 255);
+    }
+}
+
+bool readPixels(TDecodeState& s, uchar* bits, qsizetype bytesPerLine) {
+    if (setjmp(s.Err.Jump))
+        return false;
+    jpeg_start_decompress(&s.Info);
+    JSAMPARRAY cmykRow = nullptr;
+    if (s.Cmyk)
+        cmykRow = (*s.Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.Info), JPOOL_IMAGE,
+                                              s.Info.output_width * 4, 1);
+    while (s.Info.output_scanline < s.Info.output_height) {
+        uchar* row = bits + static_cast<qsizetype>(s.Info.output_scanline) * bytesPerLine;
+        if (s.Cmyk) {
+            jpeg_read_scanlines(&s.Info, cmykRow, 1);
+            cmykRowToBgr(cmykRow[0], row, s.Info.output_width, s.Info.saw_Adobe_marker);
+        } else {
+            JSAMPROW target = row;
+            jpeg_read_scanlines(&s.Info, &target, 1);
+        }
+    }
+    jpeg_finish_decompress(&s.Info);
+    return true;
+}
+
+struct TEncodeState {
+    jpeg_compress_struct Info{};
+    TErrorManager Err{};
+    unsigned char* Buffer = nullptr;
+    unsigned long Size = 0;
+    ~TEncodeState() {
+        jpeg_destroy_compress(&Info);
+        std::free(Buffer);
+    }
+};
+
+bool writeJpeg(TEncodeState& s, const QImage& picture, int quality) {
+    initErrorManager(s.Err);
+    s.Info.err = &s.Err.Base;
+    if (setjmp(s.Err.Jump))
+        return false;
+    jpeg_create_compress(&s.Info);
+    jpeg_mem_dest(&s.Info, &s.Buffer, &s.Size);
+    s.Info.image_width = static_cast<JDIMENSION>(picture.width());
+    s.Info.image_height = static_cast<JDIMENSION>(picture.height());
+    s.Info.input_components = 3;
+    s.Info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&s.Info);
+    jpeg_set_quality(&s.Info, quality, TRUE);
+    jpeg_start_compress(&s.Info, TRUE);
+    while (s.Info.next_scanline < s.Info.image_height) {
+        // libjpeg only reads the row; its interface is older than const.
+        JSAMPROW row = const_cast<uchar*>(picture.constScanLine(int(s.Info.next_scanline)));
+        jpeg_write_scanlines(&s.Info, &row, 1);
+    }
+    jpeg_finish_compress(&s.Info);
+    return true;
+}
+
+QString messageOf(const TErrorManager& err, const char* fallback) {
+    return QString::fromLocal8Bit(err.Message[0] ? err.Message : fallback);
+}
+
+} // namespace
+
+TJpegDecodeResult DecodeJpeg(const QByteArray& bytes, int scaleDenom) {
+    return DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                      static_cast<size_t>(bytes.size()), scaleDenom);
+}
+
+TJpegDecodeResult DecodeJpeg(const unsigned char* data, size_t size, int scaleDenom) {
+    TJpegDecodeResult result;
+    if (scaleDenom != 1 && scaleDenom != 2 && scaleDenom != 4 && scaleDenom != 8) {
+        result.Error = QStringLiteral("JPEG scale must be 1, 2, 4 or 8");
+        return result;
+    }
+    if (!data || size == 0) {
+        result.Error = QStringLiteral("JPEG data are empty");
+        return result;
+    }
+    const auto state = std::make_unique<TDecodeState>();
+    if (!readHeader(*state, data, size, scaleDenom)) {
+        result.Error = messageOf(state->Err, "JPEG header unreadable");
+        return result;
+    }
+    const qint64 width = state->Info.output_width;
+    const qint64 height = state->Info.output_height;
+    if (width <= 0 || height <= 0 || width * height > kMaxJpegPixels) {
+        result.Error = QStringLiteral("JPEG picture too large: %1 x %2").arg(width).arg(height);
+        return result;
+    }
+    QImage picture(int(width), int(height), QImage::Format_BGR888);
+    if (picture.isNull()) {
+        result.Error = QStringLiteral("Out of memory for a %1 x %2 picture").arg(width).arg(height);
+        return result;
+    }
+    if (!readPixels(*state, picture.bits(), picture.bytesPerLine())) {
+        result.Error = messageOf(state->Err, "JPEG data unreadable");
+        return result;
+    }
+    result.Picture = std::move(picture);
+    return result;
+}
+
+QByteArray EncodeJpeg(const QImage& picture, int quality) {
+    if (picture.isNull())
+        return {};
+    const QImage bgr = picture.convertToFormat(QImage::Format_BGR888);
+    const auto state = std::make_unique<TEncodeState>();
+    if (!writeJpeg(*state, bgr, qBound(1, quality, 100)))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(state->Buffer), qsizetype(state->Size));
+}
