@@ -1,0 +1,318 @@
+#include "TestSupport.h"
+#include "common/AppGlobals.h"
+#include "common/IniFile.h"
+#include "common/Password.h"
+#include "common/Settings.h"
+#include "common/SettingsIni.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+// A program folder with its own settings file and password key.
+struct SettingsFixture {
+    TempAppPath app;
+    QString ini = app.file(QStringLiteral("Tesmora.ini"));
+    SettingsFixture() { SetPasswordKeyFile(app.file(QStringLiteral("key/password.key"))); }
+    ~SettingsFixture() { SetPasswordKeyFile(QString()); }
+};
+
+QString Bool(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Reads a file holding the given lines, then saves it again; returns the file read back.
+struct RoundTrip {
+    TSettings settings;
+    QStringList lastVols;
+    std::optional<IniFile> saved;
+};
+
+void ReadAndSave(const QString& path, const QByteArray& content, RoundTrip& r,
+                 const std::optional<QStringList>& slots = std::nullopt) {
+    if (!content.isNull()) {
+        ASSERT_TRUE(WriteWholeFile(path, content));
+    }
+    IniFile ini(path);
+    ReadIni(ini, r.settings, r.lastVols);
+    WriteIni(ini, r.settings, slots.value_or(r.lastVols));
+    ASSERT_TRUE(ini.UpdateFile());
+    r.saved.emplace(path);
+}
+} // namespace
+
+TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
+    using Show = std::function<QString(const TSettings&, const QStringList&)>;
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        std::optional<QString> stored; // nullopt: key absent
+        Show show;
+        QString inMemory;
+        std::optional<QString> written; // nullopt: no key written
+    };
+    const auto color = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.FrameColor.load(), 16);
+    };
+    const auto interval = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.AccessInterval.load());
+    };
+    const auto last = [](const TSettings&, const QStringList& l) {
+        return l.join(QLatin1Char('|'));
+    };
+    const auto recent = [](const TSettings& s, const QStringList&) {
+        return s.RecentVolsList.join(QLatin1Char('|'));
+    };
+    const auto snap = [](const TSettings& s, const QStringList&) {
+        return Bool(s.SnapScreen);
+    };
+    const auto home = [](const TSettings& s, const QStringList&) {
+        return s.HomeURL.get();
+    };
+    const auto agent = [](const TSettings& s, const QStringList&) {
+        return s.UserAgent.get();
+    };
+    const auto sokuho = [](const TSettings& s, const QStringList&) {
+        return s.SokuhoURL.get();
+    };
+    const auto volume = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.SoundVolume.load());
+    };
+    const auto lastTime = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.LastDateTime.load(), 'f', 6);
+    };
+    const QString base = QStringLiteral("http://127.0.0.1:1/");
+    const Case cases[] = {
+        {"color absent", "Frame", "Color", std::nullopt, color, "ff2020", "$FF2020"},
+        {"color red in $ form", "Frame", "Color", "$0000FF", color, "ff", "$0000FF"},
+        {"color in decimal", "Frame", "Color", "255", color, "ff", "$0000FF"},
+        {"color in 0x form", "Frame", "Color", "0x20", color, "20", "$000020"},
+        {"color not a number", "Frame", "Color", "red", color, "ff2020", "$FF2020"},
+        {"interval 59", "Http", "Interval", "59", interval, "120", "120"},
+        {"interval 60", "Http", "Interval", "60", interval, "60", "60"},
+        {"interval 360", "Http", "Interval", "360", interval, "360", "360"},
+        {"interval 361", "Http", "Interval", "361", interval, "120", "120"},
+        {"interval not a number", "Http", "Interval", "fast", interval, "120", "120"},
+        {"boolean 2", "Form", "SnapScreen", "2", snap, "true", "1"},
+        {"boolean -1", "Form", "SnapScreen", "-1", snap, "true", "1"},
+        {"boolean 0", "Form", "SnapScreen", "0", snap, "false", "0"},
+        {"boolean word", "Form", "SnapScreen", "off", snap, "true", "1"},
+        {"home empty", "Http", "HomeURL", "", home, DefaultCameraListURL(), DefaultCameraListURL()},
+        {"home absent", "Http", "HomeURL", std::nullopt, home, DefaultCameraListURL(),
+         DefaultCameraListURL()},
+        {"home set", "Http", "HomeURL", base + "v.php", home, base + "v.php", base + "v.php"},
+        {"user agent empty", "Http", "UserAgent", "", agent, "", ""},
+        {"user agent absent", "Http", "UserAgent", std::nullopt, agent, "Orvane v1", "Orvane v1"},
+        {"sokuho index page", "Sokuho", "URL", base + "funkasokuho/index.html", sokuho,
+         base + "funkasokuho/", base + "funkasokuho/"},
+        {"sokuho index page upper case", "Sokuho", "URL", base + "INDEX.HTML", sokuho,
+         base + "INDEX.HTML", base + "INDEX.HTML"},
+        {"sokuho absent", "Sokuho", "URL", std::nullopt, sokuho, DefaultSokuhoURL(),
+         DefaultSokuhoURL()},
+        {"volume unchecked", "Sokuho", "SoundVolume", "-20000", volume, "-20000", "-20000"},
+        {"last time unreadable", "Sokuho", "LastDateTime", "someday", lastTime, "0.000000",
+         "1899/12/30"},
+        {"last time", "Sokuho", "LastDateTime", "2016/12/06 14:03:00", lastTime, "42710.585417",
+         "2016/12/06 14:03:00"},
+        {"last vols empties dropped, slots written as given", "Frame", "LastVols", ",,A,,", last,
+         "A", "A,,,,"},
+        {"last vols absent", "Frame", "LastVols", std::nullopt, last, "", "A,,,,"},
+        {"recent vols absent stays unwritten", "Frame", "RecentVols", std::nullopt, recent, "",
+         std::nullopt},
+        {"recent vols", "Frame", "RecentVols", "桜島,阿蘇山,", recent, "桜島|阿蘇山",
+         "桜島,阿蘇山,"},
+        {"recent vols inner empty kept", "Frame", "RecentVols", "A,,B,", recent, "A||B", "A,,B,"},
+    };
+    for (const Case& c : cases) {
+        SettingsFixture f;
+        const QString section = QString::fromUtf8(c.section);
+        const QString key = QString::fromUtf8(c.key);
+        QByteArray content("[Unused]\r\nx=1\r\n");
+        if (c.stored)
+            content = QStringLiteral("[%1]\r\n%2=%3\r\n").arg(section, key, *c.stored).toUtf8();
+        RoundTrip r;
+        ReadAndSave(f.ini, content, r, QStringList{QStringLiteral("A"), {}, {}, {}});
+        EXPECT_EQ(c.show(r.settings, r.lastVols), c.inMemory) << c.name;
+        EXPECT_EQ(r.saved->ValueExists(section, key), c.written.has_value()) << c.name;
+        if (c.written) {
+            EXPECT_EQ(r.saved->ReadString(section, key, QStringLiteral("<absent>")), *c.written)
+                << c.name;
+        }
+    }
+}
+
+TEST(SettingsIni, NoFileGivesEveryDefaultAndTheSaveWritesEverySectionInOrder) {
+    SettingsFixture f;
+    RoundTrip r;
+    ReadAndSave(f.ini, QByteArray(), r, QStringList{{}, {}, {}, {}});
+    const TSettings& s = r.settings;
+    EXPECT_TRUE(s.SnapScreen);
+    EXPECT_EQ(s.FrameColor, 0xFF2020);
+    EXPECT_EQ(s.ImageURL.get(), DefaultImageURL());
+    EXPECT_EQ(s.ImageFolder.get(), f.app.file(QStringLiteral("Images")));
+    EXPECT_TRUE(QDir(f.app.file(QStringLiteral("Images"))).exists());
+    EXPECT_EQ(s.SoundFile.get(), f.app.file(QStringLiteral("Beep.wma")));
+    EXPECT_EQ(s.PlayInterval, 2000);
+    EXPECT_EQ(s.SokuhoInterval, 180);
+    EXPECT_EQ(s.SoundVolume, -1000);
+    EXPECT_TRUE(r.lastVols.isEmpty());
+
+    const QString expected =
+        QStringLiteral(
+            "[Form]\r\nSnapScreen=1\r\nFrameDirection=0\r\n\r\n"
+            "[Frame]\r\nColor=$FF2020\r\nImageAutoSave=1\r\nDeleteImageFolderOnQuit=0\r\n"
+            "LastVols=,,,,\r\nAutoLevelAdjustment=1\r\nHourlyImages=0\r\n"
+            "SmallBitmapAutoLevels=1\r\n\r\n"
+            "[Http]\r\nHomeURL=%1\r\nImageURL=%2\r\nInterval=120\r\nUserAgent=Orvane v1\r\n\r\n"
+            "[Play]\r\nInterval=2000\r\nLoop=0\r\n\r\n"
+            "[Folder]\r\nImages=%3\r\n\r\n"
+            "[Proxy]\r\nEnabled=0\r\nServer=\r\nPort=0\r\nAuthEnabled=0\r\nUsername=\r\n"
+            "Password=\r\n\r\n"
+            "[Sokuho]\r\nEnabled=0\r\nURL=%4\r\nInterval=180\r\nSoundEnabled=1\r\n"
+            "SoundFile=%5\r\nSoundVolume=-1000\r\nLastDateTime=1899/12/30\r\n\r\n")
+            .arg(DefaultCameraListURL(), DefaultImageURL(), f.app.file(QStringLiteral("Images")),
+                 DefaultSokuhoURL(), f.app.file(QStringLiteral("Beep.wma")));
+    EXPECT_EQ(QString::fromUtf8(ReadWholeFile(f.ini)), expected);
+}
+
+TEST(SettingsIni, EveryStoredValueSurvivesAReadAndASave) {
+    SettingsFixture f;
+    const QString folder = f.app.file(QStringLiteral("写真/火山"));
+    const QByteArray content =
+        QStringLiteral(
+            "[MainForm]\r\nLeft=10\r\nTop=20\r\n\r\n"
+            "[Form]\r\nSnapScreen=0\r\nFrameDirection=1\r\n\r\n"
+            "[Frame]\r\nColor=$00FF00\r\nImageAutoSave=0\r\nDeleteImageFolderOnQuit=1\r\n"
+            "RecentVols=桜島,\r\nLastVols=B,C,,,\r\nAutoLevelAdjustment=0\r\nHourlyImages=1\r\n"
+            "SmallBitmapAutoLevels=0\r\nOldKey=kept\r\n\r\n"
+            "[Http]\r\nHomeURL=h\r\nImageURL=i\r\nInterval=300\r\nUserAgent=UA\r\n\r\n"
+            "[Play]\r\nInterval=500\r\nLoop=1\r\n\r\n"
+            "[Folder]\r\nImages=%1\r\n\r\n"
+            "[Proxy]\r\nEnabled=1\r\nServer=proxy.local\r\nPort=8080\r\nAuthEnabled=1\r\n"
+            "Username=me\r\nPassword=\r\n\r\n"
+            "[Sokuho]\r\nEnabled=1\r\nURL=s/\r\nInterval=60\r\nSoundEnabled=0\r\n"
+            "SoundFile=/x/音.wav\r\nSoundVolume=-500\r\nLastDateTime=2024/05/01 08:09:10\r\n\r\n")
+            .arg(folder)
+            .toUtf8();
+    RoundTrip r;
+    ReadAndSave(f.ini, content, r);
+    EXPECT_EQ(r.lastVols, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(r.settings.ProxyPort, 8080);
+    EXPECT_EQ(r.settings.FrameDirection, 1);
+    // Written back unchanged, except LastVols which carries the slots the caller gave.
+    QByteArray expected = content;
+    expected.replace("LastVols=B,C,,,", "LastVols=B,C,");
+    EXPECT_EQ(ReadWholeFile(f.ini), expected);
+}
+
+TEST(SettingsIni, ProxyPasswordIsSealedInTheFileAndPlainInMemory) {
+    SettingsFixture f;
+    const QString password = QStringLiteral("pass:ワード");
+    const QByteArray plainForm = password.toUtf8().toBase64();
+    RoundTrip first;
+    ReadAndSave(f.ini, "[Proxy]\r\nPassword=" + plainForm + "\r\n", first);
+    EXPECT_EQ(first.settings.ProxyPassword.get(), password);
+    const QString stored =
+        first.saved->ReadString(QStringLiteral("Proxy"), QStringLiteral("Password"), QString());
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_NE(stored.toLatin1(), plainForm);
+    EXPECT_FALSE(QByteArray::fromBase64(stored.toLatin1()).contains(password.toUtf8()));
+
+    RoundTrip second;
+    ReadAndSave(f.ini, QByteArray(), second);
+    EXPECT_EQ(second.settings.ProxyPassword.get(), password);
+}
+
+TEST(SettingsIni, PasswordThatCannotBeSealedKeepsTheStoredValue) {
+    SettingsFixture f;
+    ASSERT_TRUE(WriteWholeFile(f.app.file(QStringLiteral("blocker")), "a file, not a folder"));
+    SetPasswordKeyFile(f.app.file(QStringLiteral("blocker/password.key")));
+    ASSERT_TRUE(WriteWholeFile(f.ini, "[Proxy]\r\nPassword=b2xk\r\n"));
+    IniFile ini(f.ini);
+    TSettings s;
+    QStringList last;
+    ReadIni(ini, s, last);
+    EXPECT_EQ(s.ProxyPassword.get(), QStringLiteral("old"));
+    s.ProxyPassword = QStringLiteral("new");
+    WriteIni(ini, s, last);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Proxy"), QStringLiteral("Password"), QString()),
+              QStringLiteral("b2xk"));
+    EXPECT_TRUE(QString::fromUtf8(ReadWholeFile(f.app.file(QStringLiteral("TesmoraError.log"))))
+                    .contains(QStringLiteral("******Encode:")));
+
+    s.ProxyPassword = QString();
+    WriteIni(ini, s, last);
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("Proxy"), QStringLiteral("Password"), QStringLiteral("x")),
+        QString());
+}
+
+TEST(SettingsIni, EmptyImageFolderStaysEmptyAndCreatesNothing) {
+    SettingsFixture f;
+    RoundTrip r;
+    ReadAndSave(f.ini, "[Folder]\r\nImages=\r\n", r);
+    EXPECT_EQ(r.settings.ImageFolder.get(), QString());
+    EXPECT_FALSE(QDir(f.app.file(QStringLiteral("Images"))).exists());
+    EXPECT_EQ(r.saved->ReadString(QStringLiteral("Folder"), QStringLiteral("Images"),
+                                  QStringLiteral("x")),
+              QString());
+}
+
+TEST(SettingsIni, DefaultsResetTheListedSettingsOnly) {
+    TempAppPath app;
+    TSettings s;
+    s.SnapScreen = false;
+    s.FrameColor = 1;
+    s.HourlyImages = true;
+    s.HomeURL = QStringLiteral("h");
+    s.UserAgent = QString();
+    s.ProxyPassword = QStringLiteral("p");
+    s.SokuhoURL = QStringLiteral("s");
+    s.SoundFile = QStringLiteral("f");
+    s.SoundVolume = 0;
+    s.SmallBitmapAutoLevels = false;
+    s.AutoLevelAdjustment = false;
+    s.ImageFolder = QStringLiteral("/pictures");
+    s.LastDateTime = 5;
+    s.RecentVolsList = QStringList{QStringLiteral("A")};
+    ResetSettingsToDefaults(s);
+    EXPECT_TRUE(s.SnapScreen);
+    EXPECT_EQ(s.FrameColor, 0xFF2020);
+    EXPECT_FALSE(s.HourlyImages);
+    EXPECT_EQ(s.HomeURL.get(), DefaultCameraListURL());
+    EXPECT_EQ(s.UserAgent.get(), QStringLiteral("Orvane v1"));
+    EXPECT_EQ(s.ProxyPassword.get(), QString());
+    EXPECT_EQ(s.SokuhoURL.get(), DefaultSokuhoURL());
+    EXPECT_EQ(s.SoundFile.get(), app.file(QStringLiteral("Beep.wma")));
+    EXPECT_EQ(s.SoundVolume, -1000);
+    EXPECT_FALSE(s.SmallBitmapAutoLevels);
+    EXPECT_FALSE(s.AutoLevelAdjustment);
+    EXPECT_EQ(s.ImageFolder.get(), QStringLiteral("/pictures"));
+    EXPECT_EQ(s.LastDateTime, 5);
+    EXPECT_EQ(s.RecentVolsList, QStringList{QStringLiteral("A")});
+}
+
+TEST(SettingsIni, CommaListsFollowTheStoredForm) {
+    struct Case {
+        const char* stored;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {",", {QString()}},
+        {"A", {QStringLiteral("A")}},
+        {"A,B,", {QStringLiteral("A"), QStringLiteral("B")}},
+        {",,A,,", {QString(), QString(), QStringLiteral("A"), QString()}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommaList(QString::fromUtf8(c.stored)), c.entries) << c.stored;
+    EXPECT_EQ(JoinCommaList({QStringLiteral("B"), QStringLiteral("C"), {}, {}}),
+              QStringLiteral("B,C,,,"));
+    EXPECT_EQ(JoinCommaList({{}, {}, {}, {}}), QStringLiteral(",,,,"));
+    EXPECT_EQ(ColorToIniText(0xFF2020), QStringLiteral("$FF2020"));
+    EXPECT_EQ(ColorToIniText(0xff), QStringLiteral("$0000FF"));
+}
