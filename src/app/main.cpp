@@ -1,6 +1,62 @@
+// The program's entry: options, the windows in their fixed order, the message loop, and the
+// windows' destruction in reverse order (the main window last, which saves the settings).
+#include "app/OrvaneraForm.h"
+#include "app/TerminationSignals.h"
+#include "common/AppGlobals.h"
+#include "common/Settings.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QSessionManager>
+#include <QUrl>
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("tesmora"));
+    QApplication::setApplicationVersion(QStringLiteral(TESMORA_VERSION));
+    // Closing the main window ends the program; hiding it into the tray does not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Volcano camera pictures of the JMA"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption agencyOption(
+        QStringLiteral("agency"),
+        QStringLiteral("Base address of the agency's site (camera list, gazo/, funkasokuho/)."),
+        QStringLiteral("URL"));
+    const QCommandLineOption minimizedOption(
+        QStringLiteral("minimized"), QStringLiteral("Start hidden, with the tray icon shown."));
+    parser.addOption(agencyOption);
+    parser.addOption(minimizedOption);
+    parser.process(app);
+
+    if (parser.isSet(agencyOption)) {
+        const QUrl agency(parser.value(agencyOption), QUrl::StrictMode);
+        if (!agency.isValid() || (agency.scheme() != QLatin1String("http") &&
+                                  agency.scheme() != QLatin1String("https"))) {
+            std::fprintf(stderr, "tesmora: --agency needs an http or https address\n");
+            return 2;
+        }
+        SetAgencyBase(agency.toString());
+    }
+    SetAppPath(QCoreApplication::applicationDirPath());
+
+    TTerminationSignals terminationSignals;
+
+    // Created in this order, destroyed in the reverse one.
+    auto mainForm = std::make_unique<TOrvaneraForm>();
+
+    QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
+    QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
+                     &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm.get(),
+                     [&](QSessionManager&) { mainForm->close(); });
+    if (parser.isSet(minimizedOption))
+        mainForm->StartHidden();
+    else
+        mainForm->show();
+    return app.exec();
 }

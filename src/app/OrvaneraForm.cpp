@@ -1,0 +1,202 @@
+#include "app/OrvaneraForm.h"
+
+#include "app/Guarded.h"
+#include "app/TileMessages.h"
+#include "common/AppGlobals.h"
+#include "common/HandOver.h"
+#include "common/Settings.h"
+#include "common/SettingsIni.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <stdexcept>
+
+namespace {
+constexpr int HandOverIntervalMs = 200;
+} // namespace
+
+TOrvaneraForm::TOrvaneraForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("Sorvella"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    AppClosing = false;
+    TheFirst = true;
+    RepaintOK = false;
+    Settings().RecentVolsList.clear();
+
+    FIniFile = std::make_unique<IniFile>(AppPath() + QStringLiteral("/Tesmora.ini"));
+    ReadIni(*FIniFile, Settings(), FIniFrameList);
+    FScreenSnap = Settings().SnapScreen;
+    move(FIniFile->ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 100),
+         FIniFile->ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 100));
+
+    MakeRects();
+    FWorkBitmap = QImage(1, 1, QImage::Format_RGB32);
+    FBufBitmap = QImage(1, 1, QImage::Format_RGB32);
+    ResetWindow();
+    SetMenu();
+
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(HandOverIntervalMs);
+    connect(&Timer1, &QTimer::timeout, this, &TOrvaneraForm::Timer1Timer);
+    SetupTray();
+
+    FFetchedImages = std::make_unique<TImageRecList>();
+    FetchedImages = FFetchedImages.get();
+}
+
+TOrvaneraForm::~TOrvaneraForm() {
+    FormDestroy();
+}
+
+void TOrvaneraForm::FormShow() {
+    if (!TheFirst)
+        return;
+    TheFirst = false;
+    Guarded("TOrvaneraForm.FormShow", [&] {
+        Timer1.start();
+        Redraw();
+    });
+}
+
+void TOrvaneraForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    FormShow();
+}
+
+void TOrvaneraForm::closeEvent(QCloseEvent* e) {
+    e->accept();
+    if (FCloseHandled)
+        return;
+    FCloseHandled = true;
+    FormCloseQuery();
+    Q_EMIT Closed();
+}
+
+void TOrvaneraForm::FormCloseQuery() {
+    AppClosing = true;
+    Timer1.stop();
+    RepaintOK = false;
+    Guarded("TOrvaneraForm.FormCloseQuery", [&] {
+        FIniFrameList = QStringList(MaxTiles, QString());
+        for (int i = 0; i < FrameCount() && i < MaxTiles; ++i)
+            FIniFrameList[i] = FFrames[i]->VolName();
+    });
+}
+
+void TOrvaneraForm::FormDestroy() {
+    // A window destroyed without being closed still records its tiles for the next start.
+    if (!FCloseHandled) {
+        FCloseHandled = true;
+        FormCloseQuery();
+    }
+    Guarded("TOrvaneraForm.FormDestroy", [&] {
+        // Tiles first: each waits for its fetch thread, so nothing pushes into the list below.
+        for (auto& frame : FFrames)
+            frame.reset();
+        FFrames.clear();
+        while (PopImageRec(FFetchedImages.get())) {
+        }
+        FetchedImages = nullptr;
+        FFetchedImages.reset();
+    });
+    Guarded("TOrvaneraForm.FormDestroy", [&] {
+        FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), x());
+        FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), y());
+        WriteIni(*FIniFile, Settings(), FIniFrameList);
+        FIniFile->UpdateFile();
+    });
+}
+
+TTileInterface* TOrvaneraForm::AddFrame(const TTileFactory& factory) {
+    const int index = FrameCount();
+    if (index >= MaxTiles)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    const TRect& rect = SelectedRects()[index];
+    const TTileContext context{&FWorkBitmap, &FMenuRects2, &FMenuBar2, this};
+    std::unique_ptr<TTileInterface> tile = factory(index, rect, context);
+    if (!tile)
+        return nullptr;
+    FFrames.push_back(std::move(tile));
+    if (Settings().FrameDirection == 0)
+        setFixedWidth(rect.Right + TileMargin);
+    else
+        setFixedHeight(rect.Bottom + TileMargin);
+    return FFrames.back().get();
+}
+
+void TOrvaneraForm::PostRedraw() {
+    QCoreApplication::postEvent(this, new QEvent(RedrawMessage));
+}
+
+void TOrvaneraForm::PostClose(int index) {
+    QCoreApplication::postEvent(this, new TCloseMessageEvent(index));
+}
+
+bool TOrvaneraForm::event(QEvent* e) {
+    if (e->type() == RedrawMessage) {
+        RedrawMe();
+        return true;
+    }
+    if (e->type() == CloseMessage) {
+        CloseMe(static_cast<TCloseMessageEvent*>(e)->WParam);
+        return true;
+    }
+    if (e->type() == QEvent::WindowActivate)
+        raise();
+    return QWidget::event(e);
+}
+
+void TOrvaneraForm::RequestCanLarge(int index) {
+    Guarded("TOrvaneraForm.RequestCanLarge", [&] {
+        if (FFrames.empty() || index < 0 || index >= FrameCount())
+            return;
+        for (int i = 0; i < FrameCount(); ++i)
+            FFrames[i]->SetCanLarge(i == index);
+    });
+}
+
+std::vector<quint64> TOrvaneraForm::TileIds() const {
+    std::vector<quint64> ids;
+    ids.reserve(FFrames.size());
+    for (const auto& frame : FFrames)
+        ids.push_back(frame->TileId());
+    return ids;
+}
+
+void TOrvaneraForm::Timer1Timer() {
+    Timer1.stop();
+    if (AppClosing)
+        return;
+    Guarded("TOrvaneraForm.Timer1Timer", [&] {
+        const std::vector<quint64> ids = TileIds();
+        while (ImageRecCount(FFetchedImages.get()) > 0) {
+            PImageListRec rec = PopImageRec(FFetchedImages.get());
+            if (!rec)
+                break;
+            const int target = HandOverTarget(rec->Index, rec->TileId, ids);
+            // A record whose tile is gone is released here, with its pictures.
+            if (target >= 0)
+                FFrames[target]->QueueImage(std::move(rec));
+        }
+    });
+    Timer1.start();
+}
+
+void TOrvaneraForm::CloseMe(int wParam) {
+    if (wParam < 0 || wParam >= FrameCount())
+        return;
+    Guarded("TOrvaneraForm.CloseMe", [&] {
+        Q_EMIT FrameClosed(FFrames[wParam]->VolName());
+        std::unique_ptr<TTileInterface> tile = std::move(FFrames[wParam]);
+        FFrames.erase(FFrames.begin() + wParam);
+        tile.reset();
+        ResetWindow();
+    });
+}
+
+void TOrvaneraForm::RedrawMe() {
+    Redraw();
+}

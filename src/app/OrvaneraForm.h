@@ -1,0 +1,149 @@
+#pragma once
+// The main window "Sorvella": a borderless strip holding up to four camera tiles, with a menu
+// band along its top edge, a tray icon, and the program's start-up and shutdown.
+#include "app/TileInterface.h"
+#include "common/FetchedImages.h"
+#include "common/IniFile.h"
+#include "common/MenuBand.h"
+#include "common/WindowGeometry.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QSystemTrayIcon;
+
+class TOrvaneraForm : public QWidget, public TTileHost {
+    Q_OBJECT
+
+public:
+    // FormCreate: opens the settings file in AppPath and reads every setting, places the window
+    // where it was last time, lays it out for no tile and loads the menu pictures.
+    explicit TOrvaneraForm(QWidget* parent = nullptr);
+    // FormDestroy: closes every tile, empties the hand-over list and saves the settings file.
+    ~TOrvaneraForm() override;
+
+    // The first showing: starts the hand-over of downloaded pictures. Runs once; called by the
+    // first show, or directly when the program starts hidden in the tray.
+    void FormShow();
+    // Starts without showing the window: in the tray where there is one, minimised otherwise.
+    void StartHidden();
+
+    // Lays all tiles out again by FrameDirection and FrameColor and sizes the window.
+    void ResetWindow();
+    // Opens a tile at the next free position and grows the window. Throws std::out_of_range
+    // when four tiles are open already; the caller logs it under its own name.
+    TTileInterface* AddFrame(const TTileFactory& factory);
+
+    // TTileHost
+    void PostRedraw() override;
+    void PostClose(int index) override;
+    void RequestCanLarge(int index) override;
+
+    // The hand-over of downloaded pictures to their tiles, every 200 ms.
+    void Timer1Timer();
+    // Message handlers: a tile asks to be closed, or to be repainted.
+    void CloseMe(int wParam);
+    void RedrawMe();
+
+    void Redraw();
+    void SetMainMenuMode(bool value);
+
+    void SetScreenSnap(bool value) { FScreenSnap = value; }
+    bool ScreenSnap() const { return FScreenSnap; }
+
+    IniFile& Ini() { return *FIniFile; }
+    int FrameCount() const { return static_cast<int>(FFrames.size()); }
+    TTileInterface* Frame(int index) const { return FFrames.at(index).get(); }
+    // The cameras still to reopen at start, the four slots to save at closing.
+    const QStringList& IniFrameList() const { return FIniFrameList; }
+    const QImage& WorkBitmap() const { return FWorkBitmap; }
+    const QImage& BufBitmap() const { return FBufBitmap; }
+    const QImage& MenuBar() const { return FMenuBar; }
+    const QImage& MenuBar2() const { return FMenuBar2; }
+    bool MenuMode() const { return FMenuMode; }
+    QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
+
+Q_SIGNALS:
+    // Hooks for the windows that open from the menu band and the tray menu.
+    void AddCameraRequested();
+    void FileManagerRequested();
+    void SettingsRequested();
+    // A tile of this camera is being closed by its close icon.
+    void FrameClosed(const QString& volName);
+    // The window was closed: the program ends.
+    void Closed();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void FormCloseQuery();
+    void FormDestroy();
+    void MakeRects();
+    void SetWindow();
+    void SetBitmaps();
+    void SetMenu();
+    const TTileRects& SelectedRects() const;
+    std::vector<quint64> TileIds() const;
+
+    void PaintBox1MouseDown(Qt::KeyboardModifiers shift, int x, int y);
+    void PaintBox1MouseMove(int x, int y);
+    void PaintBox1MouseLeave();
+    void PaintBox1Click();
+    void PaintBox1DblClick();
+    void MainMenuClick(int x, int y);
+    void CamFrameClick(int x, int y);
+    void CamFrameDblClick(int x, int y);
+
+    void StartDrag(QPoint localPos, QPoint globalPos);
+    void DragTo(QPoint globalPos);
+
+    void SetupTray();
+    void ShowFromTray(bool hideTrayIcon);
+    void MinimiseToTray();
+
+    bool TheFirst = true;
+    bool RepaintOK = false;
+    QImage FWorkBitmap;
+    QImage FBufBitmap;
+    QSize FPaintBoxSize;
+    std::vector<std::unique_ptr<TTileInterface>> FFrames;
+    TTileRects FYokoFrameRects{};
+    TTileRects FTateFrameRects{};
+    QPoint FMousePos;
+    Qt::KeyboardModifiers FShift;
+    QImage FMenuBar;
+    bool FMenuMode = false;
+    std::array<TRect, MainMenuCount> FMenuRects{};
+    QImage FMenuBar2;
+    std::array<TRect, TileMenuCount> FMenuRects2{};
+    QStringList FIniFrameList;
+    std::unique_ptr<IniFile> FIniFile;
+    std::unique_ptr<TImageRecList> FFetchedImages;
+
+    QTimer Timer1;
+    bool FScreenSnap = true;
+    bool FClickPending = false;
+    bool FDragging = false;
+    QPoint FDragStartGlobal;
+    QPoint FDragStartPos;
+    bool FCloseHandled = false;
+
+    QSystemTrayIcon* FTrayIcon = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+};

@@ -1,0 +1,40 @@
+// Tile rectangles and window size of the main window.
+#include "app/Guarded.h"
+#include "app/OrvaneraForm.h"
+#include "common/Settings.h"
+#include "common/TColor.h"
+
+void TOrvaneraForm::MakeRects() {
+    Guarded("TOrvaneraForm.MakeRects", [&] {
+        FYokoFrameRects = YokoFrameRects();
+        FTateFrameRects = TateFrameRects();
+    });
+}
+
+const TTileRects& TOrvaneraForm::SelectedRects() const {
+    return Settings().FrameDirection == 0 ? FYokoFrameRects : FTateFrameRects;
+}
+
+void TOrvaneraForm::SetWindow() {
+    Guarded("TOrvaneraForm.SetWindow", [&] {
+        const TRect& last = SelectedRects()[MaxTiles - 1];
+        FPaintBoxSize = QSize(last.Right + TileMargin, last.Bottom + TileMargin);
+    });
+}
+
+void TOrvaneraForm::ResetWindow() {
+    Guarded("TOrvaneraForm.ResetWindow", [&] {
+        SetWindow();
+        SetBitmaps();
+        const TTileRects& rects = SelectedRects();
+        const TRect& last = rects[FFrames.empty() ? 0 : FrameCount() - 1];
+        setFixedSize(last.Right + TileMargin, last.Bottom + TileMargin);
+        if (FFrames.empty())
+            FBufBitmap.fill(TColorToRgb(Settings().FrameColor));
+        else
+            for (int i = 0; i < FrameCount(); ++i)
+                FFrames[i]->Reset(i, rects[i]);
+    });
+    RepaintOK = true;
+    update();
+}

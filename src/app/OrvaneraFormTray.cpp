@@ -1,0 +1,58 @@
+// The tray icon of the main window, its menu, minimising into the tray and activation.
+#include "app/OrvaneraForm.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWindowStateChangeEvent>
+
+void TOrvaneraForm::SetupTray() {
+    PopupMenu1 = new QMenu(this);
+    QAction* n1 = PopupMenu1->addAction(QStringLiteral("開く"));
+    PopupMenu1->addSeparator();
+    QAction* n7 = PopupMenu1->addAction(QStringLiteral("終了"));
+    connect(n1, &QAction::triggered, this, [this] { ShowFromTray(true); });
+    connect(n7, &QAction::triggered, this, &QWidget::close);
+
+    FTrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/MenuTrayIcon.png")), this);
+    FTrayIcon->setToolTip(QStringLiteral("Sorvella"));
+    FTrayIcon->setContextMenu(PopupMenu1);
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    ShowFromTray(false);
+            });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        FTrayIcon->show();
+}
+
+void TOrvaneraForm::ShowFromTray(bool hideTrayIcon) {
+    if (hideTrayIcon)
+        FTrayIcon->hide();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TOrvaneraForm::MinimiseToTray() {
+    hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
+    FTrayIcon->show();
+}
+
+void TOrvaneraForm::StartHidden() {
+    FormShow();
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        FTrayIcon->show();
+    else
+        showMinimized();
+}
+
+void TOrvaneraForm::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !isMinimized() || !isVisible())
+        return;
+    // Without a tray the window stays minimised the ordinary way, so it can still be reached.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QMetaObject::invokeMethod(this, &TOrvaneraForm::MinimiseToTray, Qt::QueuedConnection);
+}
