@@ -1,0 +1,23 @@
+#pragma once
+// The texts of the agency's pages as the simulator serves them.
+#include "SimCatalogue.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+struct SimBulletin {
+    std::string Volcano;
+    std::string Kind;
+    std::string File; // detail page beside the list, linked as "./File"
+    std::time_t Issued;
+};
+
+// volc_img.php answering GET: one link per camera calling chkBoxOff();slctCAM(number).
+std::string CameraListPage(const std::vector<SimCamera>& cameras);
+// volc_img.php answering the form POST: the pictures as file_array lines, in the given order.
+std::string CameraPage(const SimCamera* camera, const std::vector<std::string>& pictures);
+// funkasokuho/: one table row per bulletin, in the given order (newest first).
+std::string BulletinListPage(const std::vector<SimBulletin>& bulletins);
+// funkasokuho/File: the bulletin text inside the info block.
+std::string BulletinPage(const SimBulletin& bulletin);

@@ -1,0 +1,65 @@
+#include "SimTime.h"
+
+#include <cstdio>
+
+namespace {
+std::tm LocalTime(std::time_t time) {
+    std::tm parts{};
+    localtime_r(&time, &parts);
+    return parts;
+}
+
+std::string FullWidth(int value, int digits) {
+    char ascii[16];
+    std::snprintf(ascii, sizeof ascii, "%0*d", digits, value);
+    std::string text;
+    for (const char* c = ascii; *c; ++c) {
+        // U+FF10 + digit in UTF-8: EF BC 90..99.
+        text += "\xEF\xBC";
+        text += static_cast<char>(0x90 + (*c - '0'));
+    }
+    return text;
+}
+} // namespace
+
+std::string PictureStamp(std::time_t time) {
+    const std::tm t = LocalTime(time);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+bool ParsePictureStamp(const std::string& text, std::time_t& time) {
+    if (text.size() < 14)
+        return false;
+    int v[6];
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    size_t pos = 0;
+    for (int i = 0; i < 6; ++i) {
+        v[i] = 0;
+        for (int k = 0; k < widths[i]; ++k, ++pos) {
+            if (text[pos] < '0' || text[pos] > '9')
+                return false;
+            v[i] = v[i] * 10 + (text[pos] - '0');
+        }
+    }
+    std::tm t{};
+    t.tm_year = v[0] - 1900;
+    t.tm_mon = v[1] - 1;
+    t.tm_mday = v[2];
+    t.tm_hour = v[3];
+    t.tm_min = v[4];
+    t.tm_sec = v[5];
+    t.tm_isdst = -1;
+    time = mktime(&t);
+    return time != -1 && PictureStamp(time) == text.substr(0, 14);
+}
+
+std::string ReiwaText(std::time_t time) {
+    const std::tm t = LocalTime(time);
+    const int eraYear = t.tm_year + 1900 - 2018;
+    const std::string year = eraYear == 1 ? std::string("元") : FullWidth(eraYear, 1);
+    return "令和" + year + "年" + FullWidth(t.tm_mon + 1, 1) + "月" + FullWidth(t.tm_mday, 1) +
+           "日" + FullWidth(t.tm_hour, 1) + "時" + FullWidth(t.tm_min, 2) + "分";
+}

@@ -1,0 +1,84 @@
+// agency-sim: serves the stand-in agency site on 127.0.0.1 until SIGINT or SIGTERM.
+//   --port N          port to listen on (0, the default, picks a free one)
+//   --port-file F     writes the bound port to F once the server accepts connections
+//   --interval S      seconds between two pictures of a camera (default 60)
+#include "AgencySim.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+bool WritePortFile(const std::string& path, int port) {
+    // Written beside and renamed, so a reader never sees half a number.
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return false;
+    const bool written = std::fprintf(file, "%d\n", port) > 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && closed && std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+bool ReadNumber(const char* text, int& value) {
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < 0 || number > 65535 * 100)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: agency-sim [--port N] [--port-file FILE] [--interval SECONDS]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    int interval = 60;
+    std::string portFile;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
+            if (!ReadNumber(argv[++i], port) || port > 65535)
+                return Usage();
+        } else if (std::strcmp(argv[i], "--port-file") == 0 && hasValue) {
+            portFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--interval") == 0 && hasValue) {
+            if (!ReadNumber(argv[++i], interval) || interval < 1)
+                return Usage();
+        } else {
+            return Usage();
+        }
+    }
+
+    // The server's threads inherit the mask, so only sigwait below sees these signals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    AgencySim sim;
+    sim.SetInterval(interval);
+    const int bound = sim.Start(port);
+    if (bound < 0) {
+        std::fprintf(stderr, "agency-sim: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    if (!portFile.empty() && !WritePortFile(portFile, bound)) {
+        std::fprintf(stderr, "agency-sim: cannot write %s\n", portFile.c_str());
+        return 1;
+    }
+    std::printf("agency-sim: %s\n", sim.BaseUrl().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    sim.Stop();
+    return 0;
+}
