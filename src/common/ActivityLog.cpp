@@ -1,0 +1,23 @@
+#include "common/ActivityLog.h"
+
+#include <QDateTime>
+
+void ActivityLog::append(const QString& line) {
+    FLines.append(line);
+    Q_EMIT lineAdded(line);
+}
+
+void ActivityLog::clear() {
+    FLines.clear();
+    Q_EMIT cleared();
+}
+
+ActivityLog& TheActivityLog() {
+    static ActivityLog log;
+    return log;
+}
+
+void AddLog(const QString& text) {
+    TheActivityLog().append(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss - ")) + text);
+}

@@ -1,0 +1,76 @@
+#include "TestSupport.h"
+#include "common/DateHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TDateTime At(int y, int mo, int d, int h, int mi, int s) {
+    TDateTime t = 0;
+    EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, t));
+    return t;
+}
+
+int LogLines(const TempAppPath& app) {
+    return static_cast<int>(
+        ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))).count('\n'));
+}
+} // namespace
+
+TEST(DateHelpers, StrToDateExReadsFourteenDigitsAndLogsOnlyPiecesThatAreNotNumbers) {
+    struct Case {
+        const char* text;
+        TDateTime expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"20161206140312", At(2016, 12, 6, 14, 3, 12), false},
+        {"20240229235959", At(2024, 2, 29, 23, 59, 59), false},
+        {"2016120614031", 0, false},
+        {"201612061403120", 0, false},
+        {"20161306140312", 0, false},
+        {"20230229000000", 0, false},
+        {"20161206240000", 0, false},
+        {"20161206146000", 0, false},
+        {"2016120614031a", 0, true},
+        {"2016１２06140312", 0, true},
+        {"2016-2-6140312", 0, false},
+        {"20161206 40312", 0, true},
+    };
+    for (const Case& c : cases) {
+        TempAppPath app;
+        EXPECT_DOUBLE_EQ(StrToDateEx(QString::fromUtf8(c.text)), c.expected) << c.text;
+        EXPECT_EQ(LogLines(app), c.logged ? 1 : 0) << c.text;
+    }
+    TempAppPath app;
+    StrToDateEx(QStringLiteral("2016120614031a"));
+    EXPECT_TRUE(QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))))
+                    .contains(QStringLiteral("-StrToDateEx:'1a' is not a valid integer value")));
+}
+
+TEST(DateHelpers, EraDatesInHeiseiAndReiwa) {
+    struct Case {
+        QString text;
+        TDateTime expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("平成２８年１２月　６日１４時０３分"), At(2016, 12, 6, 14, 3, 0)},
+        {QStringLiteral("平成28年12月6日14時03分発表"), At(2016, 12, 6, 14, 3, 0)},
+        {QStringLiteral("<td>平成 1年 1月 8日 0時 0分</td>"), At(1989, 1, 8, 0, 0, 0)},
+        {QStringLiteral("令和６年　５月２１日０９時１５分"), At(2024, 5, 21, 9, 15, 0)},
+        {QStringLiteral("令和1年5月1日00時00分"), At(2019, 5, 1, 0, 0, 0)},
+        {QStringLiteral("令和6年1月2日3時4分 (平成36年)"), At(2024, 1, 2, 3, 4, 0)},
+        {QStringLiteral("平成元年1月8日0時0分"), 0},
+        {QStringLiteral("令和元年5月1日0時0分"), 0},
+        {QStringLiteral("2016年12月6日14時03分"), 0},
+        {QStringLiteral("昭和64年1月7日0時0分"), 0},
+        {QStringLiteral("平成28年13月6日14時03分"), 0},
+        {QStringLiteral("平成28年2月30日14時03分"), 0},
+        {QStringLiteral("平成28年12月6日24時00分"), 0},
+        {QStringLiteral("平成28年12月6日14時"), 0},
+        {QString(), 0},
+    };
+    TempAppPath app;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(HeiseiToDateTime(c.text), c.expected) << c.text.toStdString();
+    EXPECT_EQ(LogLines(app), 0);
+}

@@ -1,0 +1,49 @@
+#include "TestSupport.h"
+#include "common/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Folders, DatedFoldersUseFourDigitYearsAndTwoDigitPartsOnTheTwentyFourHourClock) {
+    struct Case {
+        int y, mo, d, h, mi;
+        const char* hour;
+        const char* day;
+    };
+    const Case cases[] = {
+        {2016, 12, 6, 4, 5, "X/2016/12/06/04", "X/2016/12/06"},
+        {2024, 1, 31, 23, 59, "X/2024/01/31/23", "X/2024/01/31"},
+        {2000, 2, 29, 0, 0, "X/2000/02/29/00", "X/2000/02/29"},
+        {2023, 7, 1, 12, 30, "X/2023/07/01/12", "X/2023/07/01"},
+    };
+    for (const Case& c : cases) {
+        TDateTime t = 0;
+        ASSERT_TRUE(TryEncodeDateTime(c.y, c.mo, c.d, c.h, c.mi, 0, 0, t));
+        EXPECT_EQ(HourFolder(QStringLiteral("X"), t), QString::fromUtf8(c.hour));
+        EXPECT_EQ(DayFolder(QStringLiteral("X"), t), QString::fromUtf8(c.day));
+    }
+}
+
+TEST(Folders, DeleteFolderTreeRemovesEverythingAndIgnoresWhatIsNotAFolder) {
+    QTemporaryDir dir;
+    const QString images = dir.filePath(QStringLiteral("Images"));
+    ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/桜島/2016/12/06/14")));
+    ASSERT_TRUE(WriteWholeFile(images + QStringLiteral("/桜島/2016/12/06/14/a.jpg"), "jpg"));
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    ASSERT_TRUE(WriteWholeFile(outside, "keep"));
+    // A link inside the tree must not take its target with it.
+    ASSERT_TRUE(QFile::link(outside, images + QStringLiteral("/link.txt")));
+
+    DeleteFolderTree(images + QStringLiteral("/"));
+    EXPECT_FALSE(QFileInfo::exists(images));
+    EXPECT_EQ(ReadWholeFile(outside), QByteArray("keep"));
+
+    DeleteFolderTree(images);
+    DeleteFolderTree(outside);
+    EXPECT_EQ(ReadWholeFile(outside), QByteArray("keep"));
+    DeleteFolderTree(QString());
+    DeleteFolderTree(QStringLiteral("/"));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+}
