@@ -1,0 +1,146 @@
+#include "viewers/HistogramForm.h"
+
+#include "common/IniFile.h"
+#include "viewers/LargeImageForm.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+const QString kSection = QStringLiteral("HistogramForm");
+} // namespace
+
+// Shows one of the dialog's drawings once the first histogram exists, and passes clicks on.
+class THistogramForm::TPaintBox : public QWidget {
+public:
+    TPaintBox(QWidget* parent, std::function<const QImage&()> picture,
+              std::function<bool()> visible)
+        : QWidget(parent), FPicture(std::move(picture)), FVisible(std::move(visible)) {}
+
+    std::function<void(Qt::MouseButton, int)> OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!FVisible())
+            return;
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), FPicture());
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (OnMouseDown)
+            OnMouseDown(event->button(), event->position().toPoint().x());
+    }
+
+private:
+    std::function<const QImage&()> FPicture;
+    std::function<bool()> FVisible;
+};
+
+THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
+      FLargeImageForm(largeImageForm) {
+    setWindowTitle(QStringLiteral("ヒストグラム"));
+    setFixedSize(378, 149);
+    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 300),
+         ini.ReadInteger(kSection, QStringLiteral("Top"), 300));
+
+    const auto repaintOK = [this] {
+        return FRepaintOK;
+    };
+    FPaintBox1 = new TPaintBox(
+        this, [this]() -> const QImage& { return FLevels.HistogramPicture(); }, repaintOK);
+    FPaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    FPaintBox1->setGeometry(16, 16, TManualLevels::Width, TManualLevels::HistogramHeight);
+    FPaintBox2 = new TPaintBox(
+        this, [this]() -> const QImage& { return FLevels.RangePicture(); }, repaintOK);
+    FPaintBox2->setObjectName(QStringLiteral("PaintBox2"));
+    FPaintBox2->setGeometry(16, 116, TManualLevels::Width, TManualLevels::RangeHeight);
+    FPaintBox2->OnMouseDown = [this](Qt::MouseButton button, int x) {
+        PaintBox2MouseDown(button, x);
+    };
+
+    (new QLabel(QStringLiteral("左クリック"), this))->move(16, 128);
+    (new QLabel(QStringLiteral("右クリック"), this))->move(230, 128);
+
+    const auto button = [this](const QString& caption, int top) {
+        auto* b = new QPushButton(caption, this);
+        b->setGeometry(288, top, 75, 25);
+        b->setAutoDefault(false);
+        return b;
+    };
+    Button1 = button(QStringLiteral("閉じる"), 16);
+    Button4 = button(QStringLiteral("Auto"), 47);
+    Button5 = button(QStringLiteral("リセット"), 78);
+    Button3 = button(QStringLiteral("更新"), 109);
+    setTabOrder(Button1, Button3);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, Button5);
+    connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
+    connect(Button3, &QPushButton::clicked, this, &THistogramForm::DoNow);
+    connect(Button4, &QPushButton::clicked, this, &THistogramForm::GetLeftRightPos);
+    connect(Button5, &QPushButton::clicked, this, &THistogramForm::Button5Click);
+
+    FLargeImageForm.SetHistogramForm(this);
+}
+
+THistogramForm::~THistogramForm() {
+    FLargeImageForm.SetHistogramForm(nullptr);
+    SavePosition();
+}
+
+void THistogramForm::SavePosition() {
+    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
+}
+
+void THistogramForm::ModifyNow() {
+    try {
+        FLevels.ModifyNow(FLargeImageForm.UncorrectedBitmap());
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("ModifyNow: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    FRepaintOK = true;
+    FPaintBox1->repaint();
+    FPaintBox2->repaint();
+}
+
+void THistogramForm::GetLeftRightPos() {
+    FLevels.GetLeftRightPos();
+    FPaintBox2->repaint();
+}
+
+void THistogramForm::DoNow() {
+    try {
+        FLevels.DoNow(FLargeImageForm.WorkBitmap());
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("THistogramForm.DoNow: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    FLargeImageForm.RepaintNow();
+}
+
+void THistogramForm::DrawRange() {
+    FPaintBox2->repaint();
+}
+
+void THistogramForm::PaintBox2MouseDown(Qt::MouseButton button, int x) {
+    if (button == Qt::LeftButton)
+        FLevels.ClickLeft(x);
+    else if (button == Qt::RightButton)
+        FLevels.ClickRight(x);
+    DrawRange();
+}
+
+void THistogramForm::Button5Click() {
+    FLevels.Reset();
+    DrawRange();
+}
+
+void THistogramForm::ShowMessage(const QString& text) {
+    QMessageBox::information(this, windowTitle(), text);
+}
