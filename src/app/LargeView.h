@@ -1,0 +1,20 @@
+#pragma once
+// The large image window as a camera tile uses it: the tile that owns the large view hands it
+// every picture it draws while the window is visible.
+#include "common/ImageRec.h"
+
+#include <QString>
+
+class TLargeView {
+public:
+    // Shows rec's picture titled text; index is the handing tile's position. The window copies
+    // what it needs, so rec may be released afterwards.
+    virtual void SetImage(const TImageListRec* rec, const QString& text, int index) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void Show() = 0;
+    // Hides the window; it lets go of its picture.
+    virtual void Hide() = 0;
+
+protected:
+    ~TLargeView() = default;
+};

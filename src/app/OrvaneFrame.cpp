@@ -1,0 +1,262 @@
+#include "app/OrvaneFrame.h"
+
+#include "common/ActivityLog.h"
+#include "common/ErrorLog.h"
+#include "common/HandOver.h"
+#include "common/Settings.h"
+
+#include <QFont>
+#include <QPolygon>
+#include <exception>
+
+namespace {
+constexpr int kCaptionHeight = 13;
+constexpr int kCaptionFontPixels = 10;
+const QColor kGreen(0x00, 0x80, 0x00);
+constexpr double kMenuBarOpacity = 150 / 255.0;
+
+void LogFailure(const char* name, const std::exception& e) {
+    WriteErrorLog(QString::fromLatin1(name), QString::fromLocal8Bit(e.what()));
+}
+
+void FillTriangle(QPainter& painter, QPoint a, QPoint b, QPoint c) {
+    painter.setPen(kGreen);
+    painter.setBrush(kGreen);
+    painter.drawPolygon(QPolygon({a, b, c}));
+}
+} // namespace
+
+TOrvaneFrame::TOrvaneFrame(int index, const TRect& rect, int volNo, const QString& volName,
+                           const TTileContext& context, TTileDeps deps)
+    : FIndex(index), FRect(rect), FVolNo(volNo), FVolName(volName), FTileId(NewTileId()),
+      FContext(context), FDeps(std::move(deps)),
+      FMyBitmap(rect.Width(), rect.Height(), QImage::Format_RGB32) {
+    FMyBitmap.fill(Qt::black);
+    FTimer.setSingleShot(true);
+    FTimer.setInterval(FDeps.QueueIntervalMs);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { OnTimer(); });
+    FMovieTimer.setSingleShot(true);
+    FMovieTimer.setInterval(Settings().PlayInterval.load());
+    QObject::connect(&FMovieTimer, &QTimer::timeout, [this] { OnMovieTimer(); });
+    FTimer.start();
+    if (FDeps.MakeFetcher)
+        FOrvaneAccess = FDeps.MakeFetcher(FVolName, FVolNo, FIndex, FTileId);
+}
+
+TOrvaneFrame::~TOrvaneFrame() {
+    FClassClosing = true;
+    FTimer.stop();
+    FMovieTimer.stop();
+    if (FCanLarge && FDeps.LargeView)
+        FDeps.LargeView->Hide();
+    // The thread is stopped and joined first, so no record of it can arrive after the lists go.
+    FOrvaneAccess.reset();
+    FPictures.Clear();
+    FImageQueue.clear();
+}
+
+void TOrvaneFrame::Reset(int index, const TRect& rect) {
+    FIndex = index;
+    FRect = rect;
+    if (FOrvaneAccess)
+        FOrvaneAccess->SetIndex(index);
+    DrawFrame(FPictures.Current());
+}
+
+void TOrvaneFrame::QueueImage(PImageListRec rec) {
+    FImageQueue.push_back(std::move(rec));
+}
+
+void TOrvaneFrame::OnTimer() {
+    if (FClassClosing)
+        return;
+    try {
+        if (!FImageQueue.empty()) {
+            PImageListRec rec = std::move(FImageQueue.front());
+            FImageQueue.pop_front();
+            if (rec) {
+                const bool show = FPictures.Add(std::move(rec));
+                AddLog(FVolName + QLatin1Char('(') + QString::number(FVolNo) +
+                       QStringLiteral("): ImageAdd"));
+                if (show)
+                    DrawFrame(FPictures.Current());
+            }
+        }
+    } catch (const std::exception& e) {
+        LogFailure("TOrvaneFrame.OnTimer", e);
+    }
+    FTimer.start();
+}
+
+void TOrvaneFrame::DrawFrame(int index) {
+    const TImageListRec* rec = FPictures.At(index);
+    if (!rec || FClassClosing)
+        return;
+    try {
+        FMyBitmap.fill(Qt::black);
+        {
+            QPainter painter(&FMyBitmap);
+            painter.drawImage(0, kCaptionHeight, rec->SmallBitmap);
+            FCaption = TileCaption(FVolName, rec->DataTime, index + 1, FPictures.Count());
+            QFont font = painter.font();
+            font.setPixelSize(kCaptionFontPixels);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(QRect(2, 0, FMyBitmap.width() - 2, kCaptionHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FCaption);
+            if (FPictures.Playing())
+                FillTriangle(painter, {4, 16}, {4, 26}, {9, 21});
+            if (FMenumode)
+                DrawMenuBar(painter);
+        }
+        if (FContext.WorkBitmap) {
+            QPainter work(FContext.WorkBitmap);
+            work.setCompositionMode(QPainter::CompositionMode_Source);
+            work.drawImage(FRect.Left, FRect.Top, FMyBitmap);
+        }
+        if (FContext.Host)
+            FContext.Host->PostRedraw();
+        if (FCanLarge && FDeps.LargeView && FDeps.LargeView->IsVisible())
+            FDeps.LargeView->SetImage(rec, LargeImageTitle(FVolName, rec->DataTime), FIndex);
+    } catch (const std::exception& e) {
+        LogFailure("TOrvaneFrame.DrawFrame", e);
+    }
+}
+
+void TOrvaneFrame::DrawMenuBar(QPainter& painter) {
+    const int barTop = FMyBitmap.height() - TileMenuBarHeight;
+    if (FContext.MenuBar2) {
+        painter.setOpacity(kMenuBarOpacity);
+        painter.drawImage(0, barTop, *FContext.MenuBar2);
+        painter.setOpacity(1.0);
+    }
+    if (!FContext.MenuRects2)
+        return;
+    const TRect& scale = (*FContext.MenuRects2)[6];
+    const int x = scale.Left + MarkerOffset(FPictures.Current(), FPictures.Count(), scale.Width());
+    const int y = barTop + scale.Top + 5;
+    FillTriangle(painter, {x, y}, {x - 3, y + 4}, {x + 3, y + 4});
+}
+
+void TOrvaneFrame::SetMenuMode(bool value) {
+    if (value == FMenumode)
+        return;
+    FMenumode = value;
+    DrawFrame(FPictures.Current());
+}
+
+void TOrvaneFrame::Move(int, int y) {
+    if (FClassClosing)
+        return;
+    SetMenuMode(y > FMyBitmap.height() - TileMenuBarHeight);
+}
+
+void TOrvaneFrame::Leave() {
+    SetMenuMode(false);
+}
+
+void TOrvaneFrame::Click(Qt::KeyboardModifiers, int x, int y) {
+    if (FClassClosing || !FContext.MenuRects2)
+        return;
+    try {
+        Perform(
+            TileMenuAction(x, y - (FMyBitmap.height() - TileMenuBarHeight), *FContext.MenuRects2));
+    } catch (const std::exception& e) {
+        LogFailure("TOrvaneFrame.Click", e);
+    }
+}
+
+void TOrvaneFrame::Perform(TTileAction action) {
+    bool draw = false;
+    switch (action) {
+    case TTileAction::Play:
+        PlayMovie();
+        break;
+    case TTileAction::Stop:
+        StopMovie();
+        break;
+    case TTileAction::Prev:
+        draw = FPictures.Prev();
+        break;
+    case TTileAction::Next:
+        draw = FPictures.Next();
+        break;
+    case TTileAction::First:
+        draw = FPictures.First();
+        break;
+    case TTileAction::Last:
+        draw = FPictures.Last();
+        break;
+    case TTileAction::Large:
+        LargeImage();
+        break;
+    case TTileAction::Close:
+        CloseFrame();
+        break;
+    case TTileAction::None:
+        break;
+    }
+    if (draw)
+        DrawFrame(FPictures.Current());
+}
+
+void TOrvaneFrame::DblClick(Qt::KeyboardModifiers, int, int) {
+    if (FClassClosing || FMenumode)
+        return;
+    try {
+        LargeImage();
+    } catch (const std::exception& e) {
+        LogFailure("TOrvaneFrame.DblClick", e);
+    }
+}
+
+void TOrvaneFrame::PlayMovie() {
+    if (!FPictures.Play())
+        return;
+    FMovieTimer.setInterval(Settings().PlayInterval.load());
+    FMovieTimer.start();
+}
+
+void TOrvaneFrame::StopMovie() {
+    if (!FPictures.Stop())
+        return;
+    FMovieTimer.stop();
+    DrawFrame(FPictures.Current());
+}
+
+void TOrvaneFrame::OnMovieTimer() {
+    if (FClassClosing)
+        return;
+    try {
+        const auto step = FPictures.MovieStep(Settings().PlayLoop.load());
+        if (step != TTilePictures::TMovieStep::Idle)
+            DrawFrame(FPictures.Current());
+        if (step != TTilePictures::TMovieStep::Stepped)
+            return;
+    } catch (const std::exception& e) {
+        LogFailure("TOrvaneFrame.OnMovieTimer", e);
+    }
+    FMovieTimer.start();
+}
+
+void TOrvaneFrame::LargeImage() {
+    if (FPictures.Playing() || FPictures.Count() == 0)
+        return;
+    try {
+        if (FContext.Host)
+            FContext.Host->RequestCanLarge(FIndex);
+        if (!FCanLarge || !FDeps.LargeView)
+            return;
+        const TImageListRec* rec = FPictures.CurrentRec();
+        FDeps.LargeView->SetImage(rec, LargeImageTitle(FVolName, rec->DataTime), FIndex);
+        if (!FDeps.LargeView->IsVisible())
+            FDeps.LargeView->Show();
+    } catch (const std::exception& e) {
+        LogFailure("TOrvaneFrame.LargeImage", e);
+    }
+}
+
+void TOrvaneFrame::CloseFrame() {
+    if (FContext.Host)
+        FContext.Host->PostClose(FIndex);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A camera tile: keeps the camera's latest pictures, shows the newest as it arrives, steps and
+// plays through them, and feeds the large image window. It draws into its own picture, copies
+// that into its rectangle of the main window's work bitmap and asks the main window to repaint.
+#include "app/LargeView.h"
+#include "app/TileInterface.h"
+#include "camera/TileFetcher.h"
+#include "camera/TileMenu.h"
+#include "camera/TilePictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+// What a tile needs besides what the main window lends every tile.
+struct TTileDeps {
+    TLargeView* LargeView = nullptr; // may be null: no large image window
+    TTileFetcherFactory MakeFetcher; // may be empty: the tile downloads nothing
+    int QueueIntervalMs = 100;       // one queued picture is taken per interval
+};
+
+class TOrvaneFrame final : public TTileInterface {
+public:
+    TOrvaneFrame(int index, const TRect& rect, int volNo, const QString& volName,
+                 const TTileContext& context, TTileDeps deps);
+    ~TOrvaneFrame() override;
+    TOrvaneFrame(const TOrvaneFrame&) = delete;
+    TOrvaneFrame& operator=(const TOrvaneFrame&) = delete;
+
+    quint64 TileId() const override { return FTileId; }
+    QString VolName() const override { return FVolName; }
+    int VolNo() const { return FVolNo; }
+    int Index() const { return FIndex; }
+
+    void Reset(int index, const TRect& rect) override;
+    void QueueImage(PImageListRec rec) override;
+
+    bool MenuMode() const override { return FMenumode; }
+    void SetMenuMode(bool value);
+    void Move(int x, int y) override;
+    void Leave() override;
+    void Click(Qt::KeyboardModifiers shift, int x, int y) override;
+    void DblClick(Qt::KeyboardModifiers shift, int x, int y) override;
+
+    bool CanLarge() const override { return FCanLarge; }
+    void SetCanLarge(bool value) override { FCanLarge = value; }
+
+    // State shown, for the main window and for checks.
+    const TTilePictures& Pictures() const { return FPictures; }
+    int QueuedCount() const { return static_cast<int>(FImageQueue.size()); }
+    // The tile's own picture as last drawn, and its caption line.
+    const QImage& Bitmap() const { return FMyBitmap; }
+    const QString& Caption() const { return FCaption; }
+
+private:
+    void DrawFrame(int index);
+    void DrawMenuBar(QPainter& painter);
+    void OnTimer();
+    void OnMovieTimer();
+    void PlayMovie();
+    void StopMovie();
+    void LargeImage();
+    void CloseFrame();
+    void Perform(TTileAction action);
+
+    bool FClassClosing = false;
+    int FIndex;
+    TRect FRect;
+    const int FVolNo;
+    const QString FVolName;
+    const quint64 FTileId;
+    const TTileContext FContext;
+    TTileDeps FDeps;
+    QImage FMyBitmap;
+    QString FCaption;
+    TTilePictures FPictures;
+    std::deque<PImageListRec> FImageQueue;
+    bool FMenumode = false;
+    bool FCanLarge = false;
+    QTimer FTimer;
+    QTimer FMovieTimer;
+    std::unique_ptr<TTileFetcher> FOrvaneAccess;
+};

@@ -1,0 +1,331 @@
+#include "TestSupport.h"
+#include "app/OrvaneFrame.h"
+#include "common/Settings.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+constexpr int kWaitMs = 5000;
+const QRgb kGreen = qRgb(0x00, 0x80, 0x00);
+
+// Rows of the tile: the menu bar starts here, and its controls in tile coordinates.
+constexpr int kBarTop = TileHeight - TileMenuBarHeight;
+const QPoint kPlay(30, kBarTop + 20);
+const QPoint kStop(53, kBarTop + 20);
+const QPoint kPrev(6, kBarTop + 20);
+const QPoint kNext(76, kBarTop + 20);
+const QPoint kFirst(6, kBarTop + 5);
+const QPoint kEnlarge(117, kBarTop + 20);
+const QPoint kClose(140, kBarTop + 20);
+
+class FakeLargeView : public TLargeView {
+public:
+    void SetImage(const TImageListRec* rec, const QString& text, int index) override {
+        Time = rec ? rec->DataTime : 0;
+        Text = text;
+        Index = index;
+        ++Calls;
+    }
+    bool IsVisible() const override { return Visible; }
+    void Show() override { Visible = true; }
+    void Hide() override { Visible = false; }
+
+    bool Visible = false;
+    TDateTime Time = 0;
+    QString Text;
+    int Index = -1;
+    int Calls = 0;
+};
+
+class FakeFetcher : public TTileFetcher {
+public:
+    explicit FakeFetcher(std::vector<int>& indices) : FIndices(indices) {}
+    void SetIndex(int index) override { FIndices.push_back(index); }
+
+private:
+    std::vector<int>& FIndices;
+};
+
+// The main window as the tiles see it, holding tiles of its own.
+class FakeHost : public TTileHost {
+public:
+    void PostRedraw() override { ++Redraws; }
+    void PostClose(int index) override { Closes.push_back(index); }
+    void RequestCanLarge(int index) override {
+        for (size_t i = 0; i < Tiles.size(); ++i)
+            Tiles[i]->SetCanLarge(static_cast<int>(i) == index);
+    }
+
+    int Redraws = 0;
+    std::vector<int> Closes;
+    std::vector<TOrvaneFrame*> Tiles;
+};
+
+TDateTime Minute(int m) {
+    TDateTime t = 0;
+    TryEncodeDateTime(2024, 5, 1, 10, m, 0, 0, t);
+    return t;
+}
+
+// A picture taken at minute m, its thumbnail one flat colour.
+PImageListRec Rec(int m, QColor colour = QColor(40, 90, 160)) {
+    auto rec = NewImageRec();
+    rec->DataTime = Minute(m);
+    rec->SmallBitmap.fill(colour);
+    return rec;
+}
+
+class OrvaneFrameTest : public ::testing::Test {
+protected:
+    OrvaneFrameTest() : FWork(680, 149, QImage::Format_RGB32) {
+        FWork.fill(qRgb(0x20, 0x20, 0xFF));
+        FMenuBar.fill(Qt::white);
+        FContext = {&FWork, &TileMenuRects(), &FMenuBar, &FHost};
+        FOldInterval = Settings().PlayInterval.load();
+        FOldLoop = Settings().PlayLoop.load();
+        Settings().PlayInterval = 10;
+        Settings().PlayLoop = false;
+    }
+    ~OrvaneFrameTest() override {
+        Settings().PlayInterval = FOldInterval;
+        Settings().PlayLoop = FOldLoop;
+    }
+
+    std::unique_ptr<TOrvaneFrame> MakeTile(int index,
+                                           const QString& name = QStringLiteral("浅間山")) {
+        TTileDeps deps;
+        deps.LargeView = &FLarge;
+        deps.MakeFetcher = [this](const QString&, int, int i, quint64 id) {
+            FFetcherIndices.push_back(i);
+            FFetcherIds.push_back(id);
+            return std::make_unique<FakeFetcher>(FFetcherIndices);
+        };
+        deps.QueueIntervalMs = 1;
+        auto tile = std::make_unique<TOrvaneFrame>(index, YokoFrameRects()[index], 7 + index, name,
+                                                   FContext, std::move(deps));
+        FHost.Tiles.push_back(tile.get());
+        return tile;
+    }
+
+    // Queues minutes first..last and waits until the tile has taken them all.
+    static void Feed(TOrvaneFrame& tile, int first, int last) {
+        const int before = tile.Pictures().Count();
+        for (int m = first; m <= last; ++m)
+            tile.QueueImage(Rec(m));
+        const int expected = before + last - first + 1;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return tile.QueuedCount() == 0 &&
+                       (tile.Pictures().Count() == expected || tile.Pictures().Count() == 30);
+            },
+            kWaitMs));
+    }
+
+    static void Click(TOrvaneFrame& tile, QPoint p) { tile.Click(Qt::NoModifier, p.x(), p.y()); }
+
+    QImage FWork;
+    QImage FMenuBar{TileMenuBarWidth, TileMenuBarHeight, QImage::Format_BGR888};
+    FakeHost FHost;
+    FakeLargeView FLarge;
+    TTileContext FContext;
+    std::vector<int> FFetcherIndices;
+    std::vector<quint64> FFetcherIds;
+    int FOldInterval = 0;
+    bool FOldLoop = false;
+};
+} // namespace
+
+TEST_F(OrvaneFrameTest, DrawsNothingBeforeTheFirstPictureThenCountsUpToThirty) {
+    TempAppPath app;
+    auto tile = MakeTile(1);
+    EXPECT_EQ(FFetcherIndices, std::vector<int>{1});
+    EXPECT_EQ(FFetcherIds, std::vector<quint64>{tile->TileId()});
+    QTest::qWait(20);
+    EXPECT_EQ(FWork.pixel(176 + 80, 80), qRgb(0x20, 0x20, 0xFF));
+    EXPECT_EQ(FHost.Redraws, 0);
+
+    tile->QueueImage(Rec(0, QColor(200, 10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:00:00 (1/1)"));
+    // The thumbnail lands at row 13 of the tile's own rectangle, the caption line is black.
+    EXPECT_EQ(FWork.pixel(176 + 80, 8 + 13 + 60), qRgb(200, 10, 10));
+    EXPECT_EQ(FWork.pixel(176 + 150, 8 + 6), qRgb(0, 0, 0));
+    EXPECT_EQ(FWork.pixel(8 + 80, 80), qRgb(0x20, 0x20, 0xFF));
+    EXPECT_GE(FHost.Redraws, 1);
+
+    Feed(*tile, 1, 29);
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:29:00 (30/30)"));
+    Feed(*tile, 30, 30);
+    EXPECT_EQ(tile->Pictures().Count(), 30);
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:30:00 (30/30)"));
+}
+
+TEST_F(OrvaneFrameTest, LateOlderPictureGoesToTheFrontWhileTheNewestStaysShown) {
+    TempAppPath app;
+    auto tile = MakeTile(0);
+    Feed(*tile, 10, 12);
+    tile->QueueImage(Rec(5));
+    tile->QueueImage(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->QueuedCount() == 0; }, kWaitMs));
+    EXPECT_EQ(tile->Pictures().Count(), 4);
+    EXPECT_EQ(tile->Pictures().At(0)->DataTime, Minute(5));
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:12:00 (4/4)"));
+}
+
+TEST_F(OrvaneFrameTest, PlayNeedsTwentyOnePicturesAndEndsOnTheNewestWithoutLoop) {
+    TempAppPath app;
+    auto tile = MakeTile(0);
+    Feed(*tile, 0, 19);
+    Click(*tile, kPlay);
+    EXPECT_FALSE(tile->Pictures().Playing());
+
+    Feed(*tile, 20, 20);
+    Click(*tile, kFirst);
+    EXPECT_EQ(tile->Pictures().Current(), 0);
+    Click(*tile, kPlay);
+    ASSERT_TRUE(tile->Pictures().Playing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tile->Pictures().Playing(); }, kWaitMs));
+    EXPECT_EQ(tile->Pictures().Current(), 20);
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:20:00 (21/21)"));
+    // Drawn once more at the end, without the play mark.
+    EXPECT_NE(tile->Bitmap().pixel(5, 21), kGreen);
+}
+
+TEST_F(OrvaneFrameTest, LoopWrapsToTheOldestAndRunsUntilStopped) {
+    TempAppPath app;
+    Settings().PlayLoop = true;
+    auto tile = MakeTile(0);
+    Feed(*tile, 0, 20);
+    Click(*tile, kPlay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Current() == 3; }, kWaitMs));
+    EXPECT_TRUE(tile->Pictures().Playing());
+    EXPECT_EQ(tile->Bitmap().pixel(5, 21), kGreen);
+    Click(*tile, kStop);
+    EXPECT_FALSE(tile->Pictures().Playing());
+    EXPECT_NE(tile->Bitmap().pixel(5, 21), kGreen);
+}
+
+TEST_F(OrvaneFrameTest, PlaybackRefusesSteppingAndKeepsItsPlaceWhenPicturesArrive) {
+    TempAppPath app;
+    Settings().PlayInterval = 60000;
+    auto tile = MakeTile(0);
+    Feed(*tile, 0, 29);
+    Click(*tile, kFirst);
+    Click(*tile, kNext);
+    ASSERT_EQ(tile->Pictures().Current(), 1);
+    Click(*tile, kPlay);
+    ASSERT_TRUE(tile->Pictures().Playing());
+    for (QPoint p : {kPrev, kNext, kFirst})
+        Click(*tile, p);
+    EXPECT_EQ(tile->Pictures().Current(), 1);
+
+    tile->QueueImage(Rec(30));
+    tile->QueueImage(Rec(31));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 32; }, kWaitMs));
+    EXPECT_EQ(tile->Pictures().Current(), 1);
+    EXPECT_TRUE(tile->Pictures().Playing());
+
+    Click(*tile, kStop);
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:01:00 (2/32)"));
+    tile->QueueImage(Rec(32));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 30; }, kWaitMs));
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:32:00 (30/30)"));
+}
+
+TEST_F(OrvaneFrameTest, MenuBarIsBlendedAndTheMarkerFollowsThePictureShown) {
+    TempAppPath app;
+    auto tile = MakeTile(0);
+    Feed(*tile, 0, 0);
+    tile->Move(10, kBarTop);
+    EXPECT_FALSE(tile->MenuMode());
+    tile->Move(10, kBarTop + 1);
+    ASSERT_TRUE(tile->MenuMode());
+
+    // White bar at 150/255 over the thumbnail (40, 90, 160); the caption area is untouched.
+    const QColor blended(tile->Bitmap().pixel(100, kBarTop + 38));
+    EXPECT_NEAR(blended.red(), 150 + 40 * 105 / 255, 2);
+    EXPECT_NEAR(blended.blue(), 150 + 160 * 105 / 255, 2);
+    EXPECT_EQ(FWork.pixelColor(8 + 100, 8 + kBarTop + 38), blended);
+    const int markerTop = kBarTop + 5 + 5;
+    // One picture: the marker stands at the left end of the scale.
+    EXPECT_EQ(tile->Bitmap().pixel(27, markerTop), kGreen);
+
+    Feed(*tile, 1, 2);
+    EXPECT_EQ(tile->Bitmap().pixel(132, markerTop), kGreen);
+    EXPECT_EQ(tile->Bitmap().pixel(129, markerTop + 4), kGreen);
+    EXPECT_NE(tile->Bitmap().pixel(27, markerTop), kGreen);
+    Click(*tile, kPrev);
+    // 1 of 2 steps along 105 pixels: 52.5 rounds to the even 52.
+    EXPECT_EQ(tile->Bitmap().pixel(27 + 52, markerTop), kGreen);
+    EXPECT_NE(tile->Bitmap().pixel(27 + 53, markerTop), kGreen);
+    EXPECT_NE(tile->Bitmap().pixel(27 + 51, markerTop), kGreen);
+
+    tile->Leave();
+    EXPECT_FALSE(tile->MenuMode());
+    EXPECT_EQ(tile->Bitmap().pixel(100, kBarTop + 38), qRgb(40, 90, 160));
+}
+
+TEST_F(OrvaneFrameTest, LargeViewFollowsTheTileThatAskedLast) {
+    TempAppPath app;
+    auto a = MakeTile(0, QStringLiteral("A"));
+    auto b = MakeTile(1, QStringLiteral("B"));
+    Feed(*a, 0, 1);
+    Feed(*b, 10, 11);
+
+    a->Move(10, kBarTop + 10);
+    a->DblClick(Qt::NoModifier, 10, kBarTop + 10);
+    EXPECT_FALSE(FLarge.Visible) << "a double click on the menu bar opens nothing";
+    a->Leave();
+    a->DblClick(Qt::NoModifier, 10, 40);
+    ASSERT_TRUE(FLarge.Visible);
+    EXPECT_EQ(FLarge.Text, QStringLiteral("A(10:01:00)"));
+    EXPECT_EQ(FLarge.Index, 0);
+    Click(*a, kPrev);
+    EXPECT_EQ(FLarge.Text, QStringLiteral("A(10:00:00)"));
+
+    b->Move(10, kBarTop + 10);
+    Click(*b, kEnlarge);
+    EXPECT_FALSE(a->CanLarge());
+    EXPECT_TRUE(b->CanLarge());
+    EXPECT_EQ(FLarge.Text, QStringLiteral("B(10:11:00)"));
+    EXPECT_EQ(FLarge.Index, 1);
+
+    Feed(*a, 2, 2);
+    EXPECT_EQ(FLarge.Text, QStringLiteral("B(10:11:00)"));
+    Feed(*b, 12, 12);
+    EXPECT_EQ(FLarge.Text, QStringLiteral("B(10:12:00)"));
+
+    a.reset();
+    EXPECT_TRUE(FLarge.Visible) << "a tile without the large view leaves it open";
+    b.reset();
+    EXPECT_FALSE(FLarge.Visible);
+}
+
+TEST_F(OrvaneFrameTest, LargeViewIsRefusedWhilePlayingOrEmpty) {
+    TempAppPath app;
+    Settings().PlayInterval = 60000;
+    auto tile = MakeTile(0);
+    tile->DblClick(Qt::NoModifier, 10, 40);
+    EXPECT_FALSE(FLarge.Visible);
+    Feed(*tile, 0, 20);
+    Click(*tile, kPlay);
+    Click(*tile, kEnlarge);
+    tile->DblClick(Qt::NoModifier, 10, 40);
+    EXPECT_FALSE(FLarge.Visible);
+    EXPECT_EQ(FLarge.Calls, 0);
+}
+
+TEST_F(OrvaneFrameTest, CloseIconAsksForTheCurrentIndexAndResetMovesTheTile) {
+    TempAppPath app;
+    auto tile = MakeTile(2);
+    Feed(*tile, 0, 0);
+    tile->Reset(1, YokoFrameRects()[1]);
+    EXPECT_EQ(FFetcherIndices, (std::vector<int>{2, 1}));
+    EXPECT_EQ(FWork.pixel(176 + 80, 8 + 13 + 60), qRgb(40, 90, 160));
+    Click(*tile, kClose);
+    EXPECT_EQ(FHost.Closes, std::vector<int>{1});
+    Click(*tile, QPoint(100, 40));
+    EXPECT_EQ(FHost.Closes.size(), 1u);
+}
