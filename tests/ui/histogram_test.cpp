@@ -1,0 +1,239 @@
+#include "common/IniFile.h"
+#include "common/Settings.h"
+#include "viewers/HistogramForm.h"
+#include "viewers/LargeImageForm.h"
+
+#include "TestSupport.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QPoint kInside(200, 200);
+
+// Grey columns: the left half dark, the right half light.
+QImage TwoGreys(int dark, int light, QSize size = {640, 480},
+                QImage::Format format = QImage::Format_BGR888) {
+    QImage picture(size, format);
+    picture.fill(QColor(dark, dark, dark));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(light, light, light));
+    return picture;
+}
+
+PImageListRec MakeRec(const QImage& picture) {
+    PImageListRec rec = NewImageRec();
+    rec->LargeBitmap = picture;
+    return rec;
+}
+
+class TestHistogramForm : public THistogramForm {
+public:
+    using THistogramForm::THistogramForm;
+    QStringList messages;
+
+protected:
+    void ShowMessage(const QString& text) override { messages << text; }
+};
+
+class HistogramTest : public ::testing::Test {
+protected:
+    HistogramTest() : ini(app.file("Tesmora.ini")), large(ini), histogram(ini, large) {
+        savedAuto = Settings().AutoLevelAdjustment.load();
+        Settings().AutoLevelAdjustment = false;
+    }
+    ~HistogramTest() override { Settings().AutoLevelAdjustment = savedAuto; }
+
+    // Hands the window a picture the way a tile does, then drops the record.
+    void Feed(const QImage& picture) {
+        PImageListRec rec = MakeRec(picture);
+        large.SetImage(rec.get(), "Aso(10:00:00)", 0);
+    }
+    QWidget* Strip() { return histogram.findChild<QWidget*>("PaintBox2"); }
+    void Click(Qt::MouseButton button, int x) {
+        QTest::mouseClick(Strip(), button, Qt::NoModifier, QPoint(x, 6));
+    }
+    std::pair<int, int> Bounds() const {
+        return {histogram.Levels().LeftPos(), histogram.Levels().RightPos()};
+    }
+
+    TempAppPath app;
+    IniFile ini;
+    bool savedAuto = true;
+    TLargeImageForm large;
+    TestHistogramForm histogram;
+};
+} // namespace
+
+TEST_F(HistogramTest, ClicksOnTheStripMoveTheBoundsButNeverLetThemMeetOrCross) {
+    Feed(TwoGreys(60, 160));
+    large.N6Click();
+    ASSERT_TRUE(histogram.isVisible());
+    ASSERT_EQ(Bounds(), std::make_pair(0, 255));
+
+    const struct {
+        Qt::MouseButton button;
+        int x;
+        std::pair<int, int> after;
+    } clicks[] = {
+        {Qt::LeftButton, 40, {40, 255}},    {Qt::RightButton, 200, {40, 200}},
+        {Qt::LeftButton, 200, {40, 200}},   {Qt::LeftButton, 230, {40, 200}},
+        {Qt::RightButton, 40, {40, 200}},   {Qt::RightButton, 10, {40, 200}},
+        {Qt::MiddleButton, 100, {40, 200}}, {Qt::LeftButton, 199, {199, 200}},
+        {Qt::RightButton, 199, {199, 200}}, {Qt::RightButton, 255, {199, 255}},
+    };
+    for (const auto& c : clicks) {
+        Click(c.button, c.x);
+        EXPECT_EQ(Bounds(), c.after) << c.button << " at " << c.x;
+    }
+    // The marks are drawn under their levels.
+    const QImage marks = Strip()->grab().toImage();
+    EXPECT_EQ(marks.pixel(199, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(marks.pixel(150, 5), qRgb(255, 255, 255));
+    // Only "更新" changes the picture.
+    EXPECT_EQ(large.WorkBitmap().pixel(kInside), qRgb(60, 60, 60));
+}
+
+TEST_F(HistogramTest, WorkedValuesOfTheLevelTable) {
+    Feed(TwoGreys(60, 160));
+    large.N6Click();
+    const struct {
+        int left, right;
+        std::vector<std::pair<int, int>> values;
+    } cases[] = {
+        {0, 255, {{0, 0}, {128, 128}, {254, 254}, {255, 255}}},
+        {16, 235, {{0, 0}, {16, 0}, {17, 1}, {100, 98}, {125, 127}, {234, 254}, {235, 255}}},
+        {100, 164, {{101, 4}, {132, 128}, {163, 252}, {164, 255}, {255, 255}}},
+    };
+    for (const auto& c : cases) {
+        histogram.Button5->click();
+        Click(Qt::RightButton, c.right);
+        Click(Qt::LeftButton, c.left);
+        ASSERT_EQ(Bounds(), std::make_pair(c.left, c.right));
+        histogram.Button3->click();
+        for (const auto& [in, out] : c.values)
+            EXPECT_EQ(histogram.Levels().DestTable()[in], out)
+                << c.left << ".." << c.right << " at " << in;
+    }
+    // The last table reached the window's picture: 60 -> 0, 160 -> 240.
+    EXPECT_EQ(large.WorkBitmap().pixel(kInside), qRgb(0, 0, 0));
+    EXPECT_EQ(large.WorkBitmap().pixel(400, 200), qRgb(240, 240, 240));
+    EXPECT_TRUE(histogram.messages.isEmpty());
+}
+
+TEST_F(HistogramTest, ResetThenUpdateGivesTheUncorrectedPictureBackExactly) {
+    Settings().AutoLevelAdjustment = true;
+    QImage picture(640, 480, QImage::Format_BGR888);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            picture.setPixel(x, y, qRgb(40 + x % 150, 50 + y % 170, 60 + (x + y) % 120));
+    Feed(picture);
+    ASSERT_NE(large.WorkBitmap(), picture);
+
+    large.N6Click();
+    EXPECT_EQ(Bounds(), std::make_pair(0, 255));
+    EXPECT_NE(large.WorkBitmap(), picture); // opening the dialog leaves the picture alone
+    histogram.Button4->click();
+    EXPECT_NE(Bounds(), std::make_pair(0, 255));
+    EXPECT_NE(large.WorkBitmap(), picture); // "Auto" leaves the picture alone
+
+    histogram.Button5->click();
+    histogram.Button3->click();
+    EXPECT_EQ(large.WorkBitmap(), picture);
+}
+
+TEST_F(HistogramTest, NarrowOrFlatHistogramsAreNotStretched) {
+    const struct {
+        const char* name;
+        QImage picture;
+    } cases[] = {
+        {"flat", TwoGreys(90, 90)},
+        {"span 63", TwoGreys(90, 153)},
+    };
+    for (const auto& c : cases) {
+        Feed(c.picture);
+        histogram.ModifyNow();
+        histogram.GetLeftRightPos();
+        EXPECT_EQ(Bounds(), std::make_pair(0, 255)) << c.name;
+    }
+    // The flat picture's histogram: one bar of full height, nothing else.
+    Feed(TwoGreys(90, 90));
+    histogram.ModifyNow();
+    EXPECT_EQ(histogram.Levels().OrgTable()[90], 100);
+    EXPECT_EQ(
+        std::count(histogram.Levels().OrgTable().begin(), histogram.Levels().OrgTable().end(), 0),
+        255);
+    histogram.show();
+    const QImage bars = histogram.findChild<QWidget*>("PaintBox1")->grab().toImage();
+    EXPECT_EQ(bars.pixel(90, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(bars.pixel(91, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(bars.pixel(64, 50), qRgb(192, 192, 192));
+}
+
+TEST_F(HistogramTest, PicturesOfOtherSizesAndFormatsStayInsideTheirRows) {
+    // Counted, but the mapping runs out of rows after its last one.
+    Feed(TwoGreys(60, 160, {640, 475}));
+    histogram.ModifyNow();
+    ASSERT_TRUE(histogram.messages.isEmpty());
+    histogram.GetLeftRightPos();
+    histogram.DoNow();
+    ASSERT_EQ(histogram.messages.size(), 1);
+    EXPECT_TRUE(histogram.messages[0].startsWith("THistogramForm.DoNow: "));
+    EXPECT_EQ(large.WorkBitmap().pixel(10, 474), qRgb(0, 0, 0));
+
+    // Too few rows to count: the previous histogram and bounds stay.
+    const auto before = histogram.Levels().OrgTable();
+    const auto bounds = Bounds();
+    Feed(TwoGreys(60, 160, {320, 240}));
+    histogram.ModifyNow();
+    ASSERT_EQ(histogram.messages.size(), 2);
+    EXPECT_TRUE(histogram.messages[1].startsWith("ModifyNow: "));
+    EXPECT_EQ(histogram.Levels().OrgTable(), before);
+    EXPECT_EQ(Bounds(), bounds);
+
+    // Narrow, large and 32-bit pictures: only their own columns, only the top-left 640 x 480.
+    histogram.messages.clear();
+    const QImage others[] = {
+        TwoGreys(60, 160, {320, 480}),
+        TwoGreys(60, 160, {700, 500}),
+        TwoGreys(60, 160, {640, 480}, QImage::Format_RGB32),
+    };
+    for (const QImage& picture : others) {
+        Feed(picture);
+        histogram.ModifyNow();
+        histogram.GetLeftRightPos();
+        histogram.DoNow();
+        EXPECT_TRUE(histogram.messages.isEmpty()) << picture.width() << "x" << picture.height();
+        EXPECT_EQ(large.WorkBitmap().pixel(5, 5), qRgb(0, 0, 0));
+    }
+    EXPECT_EQ(large.WorkBitmap().format(), QImage::Format_RGB32);
+    const QImage wide = TwoGreys(60, 160, {700, 500});
+    Feed(wide);
+    histogram.ModifyNow();
+    histogram.GetLeftRightPos();
+    histogram.DoNow();
+    EXPECT_EQ(large.WorkBitmap().pixel(650, 100), qRgb(160, 160, 160));
+    EXPECT_EQ(large.WorkBitmap().pixel(100, 490), qRgb(60, 60, 60));
+
+    // A format without blue, green and red bytes is refused, not misread.
+    Feed(TwoGreys(60, 160).convertToFormat(QImage::Format_Grayscale8));
+    histogram.ModifyNow();
+    EXPECT_EQ(histogram.messages.size(), 1);
+}
+
+TEST_F(HistogramTest, TheCorrectedPictureOutlivesItsRecord) {
+    Feed(TwoGreys(60, 160)); // the record is released right after
+    large.N6Click();
+    Feed(TwoGreys(90, 200)); // no automatic correction: the dialog keeps its picture
+    Click(Qt::LeftButton, 60);
+    Click(Qt::RightButton, 160);
+    histogram.Button3->click();
+    EXPECT_EQ(large.WorkBitmap().pixel(kInside), qRgb(0, 0, 0));
+    EXPECT_EQ(large.WorkBitmap().pixel(400, 200), qRgb(255, 255, 255));
+    EXPECT_TRUE(histogram.messages.isEmpty());
+
+    histogram.Button1->click();
+    EXPECT_FALSE(histogram.isVisible());
+}
