@@ -1,0 +1,86 @@
+#include "camera/OrvaneAccess.h"
+
+#include "camera/OrvaneAccessPicture.h"
+#include "common/AppGlobals.h"
+#include "common/ErrorLog.h"
+#include "common/Http.h"
+#include "common/Settings.h"
+
+TOrvaneAccess::TOrvaneAccess(QString volName, QString sno, TFetchTiming timing,
+                             TImageRecList* target)
+    : FVolName(std::move(volName)), FSNO(std::move(sno)), FTiming(std::move(timing)),
+      FTarget(target) {}
+
+TOrvaneAccess::~TOrvaneAccess() {
+    Terminate();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TOrvaneAccess::Start() {
+    if (!FThread.joinable())
+        FThread = std::thread([this] { Execute(); });
+}
+
+void TOrvaneAccess::Terminate() {
+    {
+        // Set under the lock so that the thread cannot miss the wake-up between its look at the
+        // flag and its wait.
+        std::lock_guard lock(FWakeLock);
+        FTerminated = true;
+    }
+    FWake.notify_all();
+}
+
+void TOrvaneAccess::Execute() {
+    CreateHttp(IdHTTP);
+    FIntake.emplace([this](TImageListRec& rec) { return LoadJpg(rec); },
+                    [this] { return FTarget ? FTarget : FetchedImages.load(); });
+    try {
+        auto due = FTiming.Now() - std::chrono::seconds(1);
+        while (!Terminated() && !AppClosing) {
+            if (FTiming.Now() > due) {
+                AccessNow();
+                // From the previous due time, so that missed cycles run back to back.
+                due += FTiming.Period;
+            }
+            std::unique_lock lock(FWakeLock);
+            FWake.wait_for(lock, FTiming.Poll, [this] { return Terminated(); });
+        }
+    } catch (...) {
+        // A failure that escapes a cycle ends the thread quietly.
+    }
+    IdHTTP.reset();
+    FIntake.reset();
+}
+
+void TOrvaneAccess::AccessNow() {
+    try {
+        if (!IdHTTP)
+            throw EHttpError(QStringLiteral("No HTTP client"));
+        QByteArray page;
+        IdHTTP->Post(Settings().HomeURL.get(), {QStringLiteral("OP=") + FSNO}, page);
+        if (!page.isEmpty()) {
+            const QStringList lines = ReplyToLines(page);
+            if (!lines.isEmpty())
+                FIntake->AddToImageList(lines, Index, TileId, Settings().ImageURL.get());
+        }
+        if (IdHTTP && IdHTTP->Connected())
+            IdHTTP->Disconnect();
+    } catch (const std::exception& e) {
+        WriteErrorLog(QStringLiteral("TOrvaneAccess.AccessNow"), QString::fromUtf8(e.what()));
+    }
+    CreateHttp(IdHTTP);
+}
+
+bool TOrvaneAccess::LoadJpg(TImageListRec& rec) {
+    QByteArray bytes;
+    try {
+        if (!HttpGet(IdHTTP, rec.URL, bytes))
+            return false;
+    } catch (const std::exception& e) {
+        WriteErrorLog(QStringLiteral("TOrvaneAccess.LoadJpg"), QString::fromUtf8(e.what()));
+        return false;
+    }
+    return LoadDownloadedJpg(rec, bytes, PictureHandlingFromSettings(FVolName));
+}

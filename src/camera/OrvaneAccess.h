@@ -1,0 +1,56 @@
+#pragma once
+// The download thread of one camera tile: every 120 s it asks the agency for the camera's page,
+// downloads the pictures it has not seen, makes their thumbnails, saves them and hands the
+// finished records to the main window.
+#include "camera/OrvaneAccessIntake.h"
+#include "camera/OrvaneAccessTiming.h"
+#include "common/FetchedImages.h"
+#include "common/HttpClient.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class TOrvaneAccess {
+public:
+    // volName: the camera's catalogue name (its folder name); sno: its number, sent as "OP".
+    // Records go to target, or to the FetchedImages global when target is null.
+    TOrvaneAccess(QString volName, QString sno, TFetchTiming timing = {},
+                  TImageRecList* target = nullptr);
+    // Requests the end and waits for it: at once between cycles, after the cycle in progress.
+    ~TOrvaneAccess();
+    TOrvaneAccess(const TOrvaneAccess&) = delete;
+    TOrvaneAccess& operator=(const TOrvaneAccess&) = delete;
+
+    void Start();
+    // Asks the thread to end without waiting for it.
+    void Terminate();
+
+    // Position and identity of the owning tile, copied into every record. Written by the tile.
+    std::atomic<int> Index{0};
+    std::atomic<quint64> TileId{0};
+
+private:
+    void Execute();
+    void AccessNow();
+    bool LoadJpg(TImageListRec& rec);
+    bool Terminated() const { return FTerminated.load(); }
+
+    const QString FVolName;
+    const QString FSNO;
+    const TFetchTiming FTiming;
+    TImageRecList* const FTarget;
+
+    // Made when the thread starts, anew after every cycle; only the thread touches them.
+    std::unique_ptr<THttpClient> IdHTTP;
+    std::optional<TImageIntake> FIntake;
+
+    std::atomic<bool> FTerminated{false};
+    std::mutex FWakeLock;
+    std::condition_variable FWake;
+    std::thread FThread;
+};
