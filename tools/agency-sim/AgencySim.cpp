@@ -100,8 +100,8 @@ struct AgencySim::Impl {
 };
 
 AgencySim::Impl::Impl() {
-    AddPageRoutes();
     AddControlRoutes();
+    AddPageRoutes();
 }
 
 std::time_t AgencySim::Impl::Now() const {
@@ -219,6 +219,11 @@ void AgencySim::Impl::AddPageRoutes() {
             return BulletinListPage(Bulletins);
         });
     };
+    // The folder without its slash is redirected, as web servers do.
+    Server.Get("/funkasokuho", [this](const httplib::Request& req, httplib::Response& res) {
+        Record(req);
+        res.set_redirect("/funkasokuho/", 301);
+    });
     Server.Get("/funkasokuho/", list);
     Server.Get("/funkasokuho/index.html", list);
     Server.Get(R"(/funkasokuho/([^/]+))",
@@ -227,6 +232,12 @@ void AgencySim::Impl::AddPageRoutes() {
                    Serve(req, res, {"bulletin:" + file}, HtmlType,
                          [this, file] { return BulletinText(file); });
                });
+    // Anything else is recorded and answered 404; a request sent here as to a proxy lands here.
+    const auto other = [this](const httplib::Request& req, httplib::Response& res) {
+        Serve(req, res, {}, HtmlType, [] { return std::nullopt; });
+    };
+    Server.Get(".*", other);
+    Server.Post(".*", other);
 }
 
 void AgencySim::Impl::AddControlRoutes() {
