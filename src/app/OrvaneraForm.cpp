@@ -3,6 +3,7 @@
 #include "app/Guarded.h"
 #include "app/TileMessages.h"
 #include "common/AppGlobals.h"
+#include "common/Folders.h"
 #include "common/HandOver.h"
 #include "common/Settings.h"
 #include "common/SettingsIni.h"
@@ -101,6 +102,9 @@ void TOrvaneraForm::FormDestroy() {
         }
         FetchedImages = nullptr;
         FFetchedImages.reset();
+        // No fetch thread writes pictures any more.
+        if (Settings().DeleteImageFolderOnQuit)
+            DeleteFolderTree(Settings().ImageFolder);
     });
     Guarded("TOrvaneraForm.FormDestroy", [&] {
         FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), x());

@@ -1,0 +1,159 @@
+// Starts the real program from a folder of its own, ends it with SIGTERM and checks the settings
+// file it leaves there.
+#include "AgencySim.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+using IniSections = QMap<QString, QMap<QString, QString>>;
+
+IniSections ParseIni(const QByteArray& bytes) {
+    IniSections sections;
+    QString section;
+    for (QString line : QString::fromUtf8(bytes).split(QStringLiteral("\r\n"))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2);
+            sections[section];
+        } else if (const int eq = line.indexOf(QLatin1Char('=')); eq > 0) {
+            sections[section][line.left(eq)] = line.mid(eq + 1);
+        }
+    }
+    return sections;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class StartStop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString binary = qEnvironmentVariable("TESMORA_BINARY");
+        ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
+        // A copy, not a link: the program's folder is where its file really lies.
+        program = folder.filePath(QStringLiteral("tesmora"));
+        ASSERT_TRUE(QFile::copy(binary, program));
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+        ASSERT_GT(sim.Start(), 0);
+    }
+
+    void Start(QStringList extra = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QDir::tempPath());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        extra << QStringLiteral("--agency") << QString::fromStdString(sim.BaseUrl());
+        process.start(program, extra);
+        ASSERT_TRUE(process.waitForStarted(30000));
+        // The image folder appears while the main window reads the settings, after the
+        // termination handlers are in place.
+        ASSERT_TRUE(
+            WaitFor([&] { return QDir(folder.filePath(QStringLiteral("Images"))).exists(); }));
+    }
+
+    void Terminate() {
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    IniSections Saved() const {
+        return ParseIni(ReadWholeFile(folder.filePath(QStringLiteral("Tesmora.ini"))));
+    }
+
+    QTemporaryDir folder;
+    QString program;
+    AgencySim sim;
+    QProcess process;
+};
+
+TEST_F(StartStop, SigtermSavesEverySetting) {
+    Start();
+    Terminate();
+    const IniSections ini = Saved();
+    const QMap<QString, QStringList> expected = {
+        {QStringLiteral("MainForm"), {QStringLiteral("Left"), QStringLiteral("Top")}},
+        {QStringLiteral("Form"), {QStringLiteral("SnapScreen"), QStringLiteral("FrameDirection")}},
+        {QStringLiteral("Frame"),
+         {QStringLiteral("Color"), QStringLiteral("ImageAutoSave"),
+          QStringLiteral("DeleteImageFolderOnQuit"), QStringLiteral("LastVols"),
+          QStringLiteral("AutoLevelAdjustment"), QStringLiteral("HourlyImages"),
+          QStringLiteral("SmallBitmapAutoLevels")}},
+        {QStringLiteral("Http"),
+         {QStringLiteral("HomeURL"), QStringLiteral("ImageURL"), QStringLiteral("Interval"),
+          QStringLiteral("UserAgent")}},
+        {QStringLiteral("Play"), {QStringLiteral("Interval"), QStringLiteral("Loop")}},
+        {QStringLiteral("Folder"), {QStringLiteral("Images")}},
+        {QStringLiteral("Proxy"),
+         {QStringLiteral("Enabled"), QStringLiteral("Server"), QStringLiteral("Port"),
+          QStringLiteral("AuthEnabled"), QStringLiteral("Username"), QStringLiteral("Password")}},
+        {QStringLiteral("Sokuho"),
+         {QStringLiteral("Enabled"), QStringLiteral("URL"), QStringLiteral("Interval"),
+          QStringLiteral("SoundEnabled"), QStringLiteral("SoundFile"),
+          QStringLiteral("SoundVolume"), QStringLiteral("LastDateTime")}},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        ASSERT_TRUE(ini.contains(it.key())) << it.key().toStdString();
+        for (const QString& key : it.value())
+            EXPECT_TRUE(ini[it.key()].contains(key))
+                << it.key().toStdString() << "/" << key.toStdString();
+    }
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("100"));
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Top")], QStringLiteral("100"));
+    EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")], QStringLiteral(",,,,"));
+    EXPECT_FALSE(ini[QStringLiteral("Frame")].contains(QStringLiteral("RecentVols")))
+        << "no tile was closed";
+    EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("Color")], QStringLiteral("$FF2020"));
+    EXPECT_EQ(ini[QStringLiteral("Folder")][QStringLiteral("Images")],
+              folder.filePath(QStringLiteral("Images")));
+    EXPECT_EQ(ini[QStringLiteral("Http")][QStringLiteral("HomeURL")],
+              QString::fromStdString(sim.BaseUrl()) + QStringLiteral("volc_img.php"));
+}
+
+TEST_F(StartStop, StartedMinimisedTheStoredPlaceSurvivesARun) {
+    ASSERT_TRUE(WriteWholeFile(folder.filePath(QStringLiteral("Tesmora.ini")),
+                               "[MainForm]\r\nLeft=321\r\nTop=234\r\n; a comment\r\n"
+                               "[Custom]\r\nKeep=yes\r\n"));
+    Start({QStringLiteral("--minimized")});
+    Terminate();
+    const IniSections ini = Saved();
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("321"));
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Top")], QStringLiteral("234"));
+    EXPECT_EQ(ini[QStringLiteral("Custom")][QStringLiteral("Keep")], QStringLiteral("yes"));
+    EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")], QStringLiteral(",,,,"));
+}
+
+TEST_F(StartStop, VersionAndHelpAnswerWithoutStarting) {
+    for (const QString& option : {QStringLiteral("--version"), QStringLiteral("--help")}) {
+        QProcess run;
+        run.start(program, {option});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 0) << option.toStdString();
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        if (option == QStringLiteral("--version"))
+            EXPECT_TRUE(out.contains(QStringLiteral(TESMORA_VERSION))) << out.toStdString();
+        else
+            EXPECT_TRUE(out.contains(QStringLiteral("--agency"))) << out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Tesmora.ini"))));
+}
+} // namespace

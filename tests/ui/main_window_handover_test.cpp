@@ -1,0 +1,159 @@
+// The main window's hand-over of downloaded pictures to the tiles, the large-view owner, and
+// what closing and destroying the window leave behind.
+#include "TestSupport.h"
+#include "common/AppGlobals.h"
+#include "common/FetchedImages.h"
+#include "common/Settings.h"
+#include "main_window_fakes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+PImageListRec Record(int index, quint64 tileId, const QString& name) {
+    auto rec = std::make_unique<TImageListRec>();
+    rec->Index = index;
+    rec->TileId = tileId;
+    rec->Filename = name;
+    return rec;
+}
+
+QStringList Names(const TFakeTile& tile) {
+    QStringList names;
+    for (const auto& rec : tile.Queue)
+        names << rec->Filename;
+    return names;
+}
+
+class MainWindowHandOver : public ::testing::Test {
+protected:
+    void Create() {
+        form = std::make_unique<TOrvaneraForm>();
+        for (const char* name : {"A", "B", "C"})
+            tiles.push_back(AddFakeTile(*form, QString::fromLatin1(name), &calls));
+    }
+    void Push(PImageListRec rec) { PushImageRec(FetchedImages, std::move(rec)); }
+
+    TempAppPath app;
+    QStringList calls;
+    std::unique_ptr<TOrvaneraForm> form;
+    std::vector<TFakeTile*> tiles;
+};
+
+TEST_F(MainWindowHandOver, RecordsGoToTheirTileByIndex) {
+    Create();
+    ASSERT_NE(FetchedImages.load(), nullptr);
+    Push(Record(2, tiles[2]->TileId(), QStringLiteral("c1")));
+    Push(Record(0, tiles[0]->TileId(), QStringLiteral("a1")));
+    Push(Record(2, tiles[2]->TileId(), QStringLiteral("c2")));
+    Push(Record(1, 0, QStringLiteral("b-without-identity")));
+    Push(Record(3, 0, QStringLiteral("beyond-the-tiles")));
+    form->Timer1Timer();
+    EXPECT_EQ(Names(*tiles[0]), QStringList({QStringLiteral("a1")}));
+    EXPECT_EQ(Names(*tiles[1]), QStringList({QStringLiteral("b-without-identity")}));
+    EXPECT_EQ(Names(*tiles[2]), QStringList({QStringLiteral("c1"), QStringLiteral("c2")}));
+    EXPECT_EQ(ImageRecCount(FetchedImages), 0) << "everything waiting is drained";
+}
+
+TEST_F(MainWindowHandOver, RecordsOfAMovedTileNeverShowInAnotherCamerasTile) {
+    Create();
+    const quint64 idA = tiles[0]->TileId();
+    const quint64 idC = tiles[2]->TileId();
+    // Stamped before A was closed: C was at index 2, B at index 1.
+    Push(Record(0, idA, QStringLiteral("a-late")));
+    Push(Record(2, idC, QStringLiteral("c-old-index")));
+    form->CloseMe(0);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form->FrameCount(), 2);
+    form->Timer1Timer();
+    EXPECT_TRUE(tiles[1]->Queue.empty()) << "B, now at index 0, does not get A's picture";
+    EXPECT_EQ(Names(*tiles[2]), QStringList({QStringLiteral("c-old-index")}));
+}
+
+TEST_F(MainWindowHandOver, TimerRunsFromTheFirstShowAndStopsAtClosing) {
+    Create();
+    Push(Record(1, tiles[1]->TileId(), QStringLiteral("before-show")));
+    QTest::qWait(0);
+    EXPECT_TRUE(tiles[1]->Queue.empty()) << "no hand-over before the first show";
+    form->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (tiles[1]->Queue.empty() && waited.elapsed() < 10000)
+        QTest::qWait(10);
+    EXPECT_EQ(Names(*tiles[1]), QStringList({QStringLiteral("before-show")}));
+
+    form->close();
+    Push(Record(1, tiles[1]->TileId(), QStringLiteral("after-close")));
+    form->Timer1Timer();
+    EXPECT_EQ(tiles[1]->Queue.size(), 1u) << "nothing is handed over once closing has started";
+}
+
+TEST_F(MainWindowHandOver, OneTileAtATimeFeedsTheLargeView) {
+    Create();
+    form->RequestCanLarge(1);
+    EXPECT_FALSE(tiles[0]->Large);
+    EXPECT_TRUE(tiles[1]->Large);
+    form->RequestCanLarge(2);
+    EXPECT_FALSE(tiles[1]->Large);
+    EXPECT_TRUE(tiles[2]->Large);
+    form->RequestCanLarge(3);
+    form->RequestCanLarge(-1);
+    EXPECT_TRUE(tiles[2]->Large) << "an index beyond the tiles changes nothing";
+}
+
+TEST_F(MainWindowHandOver, DestroyingReleasesEverythingAndSavesTheSettings) {
+    Create();
+    Settings().ImageAutoSave = false;
+    form->show();
+    form->move(222, 111);
+    form->CloseMe(0);
+    QCoreApplication::sendPostedEvents();
+    Push(Record(0, tiles[1]->TileId(), QStringLiteral("left-over")));
+    form->close();
+    calls.clear();
+    form.reset();
+
+    EXPECT_EQ(calls, QStringList({QStringLiteral("B: destroyed"), QStringLiteral("C: destroyed")}))
+        << "tiles are destroyed in index order";
+    EXPECT_EQ(FetchedImages.load(), nullptr);
+    const QString ini = QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("Tesmora.ini"))));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[MainForm]\r\nLeft=222\r\nTop=111\r\n")))
+        << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nLastVols=B,C,,,\r\n"))) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nImageAutoSave=0\r\n")));
+}
+
+TEST_F(MainWindowHandOver, DestroyingWithoutClosingStillRecordsTheTiles) {
+    Create();
+    form.reset();
+    const QString ini = QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("Tesmora.ini"))));
+    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nLastVols=A,B,C,,\r\n"))) << ini.toStdString();
+}
+
+TEST_F(MainWindowHandOver, SavedCamerasAreReadForReopeningWithEmptyEntriesDropped) {
+    ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")),
+                               "[Frame]\r\nLastVols=,,Asama,,\r\n"));
+    form = std::make_unique<TOrvaneraForm>();
+    EXPECT_EQ(form->IniFrameList(), QStringList({QStringLiteral("Asama")}));
+    form.reset();
+    const QString ini = QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("Tesmora.ini"))));
+    EXPECT_TRUE(ini.contains(QStringLiteral("\r\nLastVols=,,,,\r\n")))
+        << "a camera that opened no tile is not saved again";
+}
+
+TEST_F(MainWindowHandOver, ImageFolderIsDeletedAtTheEndWhenSoSet) {
+    const QString images = app.file(QStringLiteral("Pictures"));
+    ASSERT_TRUE(WriteWholeFile(
+        app.file(QStringLiteral("Tesmora.ini")),
+        "[Frame]\r\nDeleteImageFolderOnQuit=1\r\n[Folder]\r\nImages=" + images.toUtf8() + "\r\n"));
+    form = std::make_unique<TOrvaneraForm>();
+    ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/Asama/2024/01/02/03")));
+    ASSERT_TRUE(WriteWholeFile(images + QStringLiteral("/Asama/2024/01/02/03/a.jpg"), "x"));
+    form->close();
+    form.reset();
+    EXPECT_FALSE(QDir(images).exists());
+    EXPECT_TRUE(QDir(app.path()).exists());
+}
+} // namespace
