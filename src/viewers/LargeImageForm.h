@@ -1,6 +1,7 @@
 #pragma once
 // The large image window: one camera picture at full size for the tile that owns the large view,
 // level-corrected on request, with copying, saving and a three-minute image lock.
+#include "app/LargeView.h"
 #include "common/ImageRec.h"
 #include "imaging/ImageLock.h"
 
@@ -22,7 +23,7 @@ struct TLargeImageTiming {
     int TimerIntervalMs = 1000;
 };
 
-class TLargeImageForm : public QWidget {
+class TLargeImageForm : public QWidget, public TLargeView {
     Q_OBJECT
 
 public:
@@ -34,7 +35,11 @@ public:
 
     // The picture the owning tile shows now. The picture and its saved path are copied, so the
     // tile may release the record afterwards. While locked only the caption and the mark change.
-    void SetImage(const TImageListRec* rec, const QString& text, int index);
+    void SetImage(const TImageListRec* rec, const QString& text, int index) override;
+    bool IsVisible() const override { return isVisible(); }
+    void Show() override { show(); }
+    // Lets go of the picture; a running lock goes on.
+    void Hide() override { hide(); }
     // Shows the current record's picture, corrected when automatic correction is on.
     void ResetImage();
     void RepaintNow();

@@ -234,7 +234,9 @@ TEST_F(LargeImageTest, HidingDropsThePictureButTheLockRunsOn) {
     large.CloseImage(); // refused while locked
     EXPECT_TRUE(large.isVisible());
 
-    large.hide();
+    TLargeView& view = large; // as the tile sees it
+    view.Hide();
+    EXPECT_FALSE(view.IsVisible());
     EXPECT_EQ(large.windowTitle(), "Sorvella");
     EXPECT_EQ(large.ImageIndex(), -1);
     rec.reset();
@@ -243,8 +245,9 @@ TEST_F(LargeImageTest, HidingDropsThePictureButTheLockRunsOn) {
     EXPECT_EQ(large.UncorrectedBitmap().pixel(kInside), qRgb(60, 60, 60));
 
     PImageListRec next = MakeRec(90, 200);
-    large.SetImage(next.get(), "Aso(10:02:00)", 0);
-    large.show();
+    view.SetImage(next.get(), "Aso(10:02:00)", 0);
+    view.Show();
+    EXPECT_TRUE(view.IsVisible());
     large.CloseImage();
     EXPECT_FALSE(large.isVisible());
 }
