@@ -186,6 +186,8 @@ void AgencySim::Impl::Serve(const httplib::Request& req, httplib::Response& res,
         body->resize(std::min(body->size(), ShortBodySize));
     if (fault == SimFaultKind::NotJpeg)
         body = NotJpegBody();
+    if (fault == SimFaultKind::EmptyBody)
+        body->clear();
     res.set_content(*body, type);
 }
 
@@ -256,7 +258,7 @@ void AgencySim::Impl::AddControlRoutes() {
         const std::string times = Field(req, "times");
         if (target.empty() || !kind || (!times.empty() && !AllDigits(times, 6))) {
             res.status = 400;
-            res.set_content("target=... kind=404|500|reset|stall|short|notjpeg [times=N]\n",
+            res.set_content("target=... kind=404|500|reset|stall|short|notjpeg|empty [times=N]\n",
                             "text/plain");
             return;
         }

@@ -5,6 +5,7 @@ std::optional<SimFaultKind> ParseSimFaultKind(const std::string& text) {
         {"404", SimFaultKind::NotFound},    {"500", SimFaultKind::ServerError},
         {"reset", SimFaultKind::Reset},     {"stall", SimFaultKind::Stall},
         {"short", SimFaultKind::ShortBody}, {"notjpeg", SimFaultKind::NotJpeg},
+        {"empty", SimFaultKind::EmptyBody},
     };
     const auto found = names.find(text);
     if (found == names.end())

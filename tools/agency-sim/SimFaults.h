@@ -19,9 +19,10 @@ enum class SimFaultKind {
     Stall,       // no answer until the stall time has passed
     ShortBody,   // the real body cut to 999 bytes
     NotJpeg,     // 2000 bytes of text instead of the real body
+    EmptyBody,   // status 200 with nothing in the body
 };
 
-// "404", "500", "reset", "stall", "short", "notjpeg".
+// "404", "500", "reset", "stall", "short", "notjpeg", "empty".
 std::optional<SimFaultKind> ParseSimFaultKind(const std::string& text);
 
 class SimFaultTable {

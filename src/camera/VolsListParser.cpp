@@ -1,0 +1,52 @@
+#include "camera/VolsListParser.h"
+
+#include "camera/SafeFileName.h"
+#include "common/TextHelpers.h"
+
+namespace {
+const QString Marker = QStringLiteral("chkBoxOff();slctCAM(");
+
+// Decimal with an optional sign, in the 32-bit range; nothing else, not even spaces.
+bool ParseDecimal(const QString& text, int& value) {
+    qsizetype i = (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    value = text.toInt(&ok, 10);
+    return ok;
+}
+} // namespace
+
+TVolsListPage ParseVolsList(const QStringList& lines) {
+    TVolsListPage page;
+    for (const QString& line : lines) {
+        // The test ignores case, the cut that follows does not.
+        if (!line.contains(Marker, Qt::CaseInsensitive))
+            continue;
+        QString rest = line;
+        QString head;
+        CutText(rest, Marker, head);
+        QString number;
+        CutText(rest, QStringLiteral(")"), number);
+        CutText(rest, QStringLiteral(">"), head);
+        QString name;
+        CutText(rest, QStringLiteral("</a>"), name);
+
+        TVolsListRec rec;
+        if (!ParseDecimal(number, rec.SNO)) {
+            page.Error = QStringLiteral("'%1' is not a valid integer value").arg(number);
+            break;
+        }
+        const QString unsafe = UnsafeFileNameReason(name);
+        if (!unsafe.isEmpty()) {
+            page.Rejected.append(unsafe);
+            continue;
+        }
+        rec.Name = name;
+        page.Entries.push_back(rec);
+    }
+    return page;
+}
