@@ -29,31 +29,53 @@ TChannelLayout layoutOf(const QImage& picture) {
     }
 }
 
-// Integer weights of the luminance, in thousandths.
-struct TWeights {
-    std::array<int, 256> Red{};
-    std::array<int, 256> Green{};
-    std::array<int, 256> Blue{};
-    TWeights() {
+// The luminance in thousandths, 299 R + 587 G + 114 B, is exact in integers; only an exact half
+// depends on how the products round in extended precision. For a given red and green at most one
+// blue makes such a half, so one flag per (red, green) remembers which way it goes.
+struct TLuminanceTables {
+    std::array<quint32, 256> Red{};
+    std::array<quint32, 256> Green{};
+    std::array<quint32, 256> Blue{}; // with the 500 that rounds halves up
+    std::array<quint8, 65536> HalfDown{};
+
+    TLuminanceTables() {
+        std::array<int, 1000> blueOfRest;
+        blueOfRest.fill(-1);
         for (int v = 0; v < 256; ++v) {
-            Red[v] = 299 * v;
-            Green[v] = 587 * v;
-            Blue[v] = 114 * v;
+            Red[v] = quint32(299 * v);
+            Green[v] = quint32(587 * v);
+            Blue[v] = quint32(114 * v + 500);
+            blueOfRest[size_t(114 * v % 1000)] = v;
         }
+        for (int r = 0; r < 256; ++r)
+            for (int g = 0; g < 256; ++g) {
+                const int blue =
+                    blueOfRest[size_t(((500 - 299 * r - 587 * g) % 1000 + 1000) % 1000)];
+                if (blue >= 0)
+                    HalfDown[size_t(r << 8 | g)] =
+                        Luminance(r, g, blue) == (299 * r + 587 * g + 114 * blue) / 1000;
+            }
     }
 };
 
-const TWeights weights;
+const TLuminanceTables& luminanceTables() {
+    static const TLuminanceTables tables;
+    return tables;
+}
 
-int luminanceOfSum(int sum, int red, int green, int blue) {
-    const int whole = sum / 1000;
-    const int rest = sum % 1000;
-    if (rest < 500)
-        return whole;
-    if (rest > 500)
-        return whole + 1;
-    // Only an exact half depends on how the products round in extended precision.
-    return Luminance(red, green, blue);
+// One row of the histogram, with the pixel layout known to the compiler. Four counters per level
+// let consecutive pixels of the same level count without waiting for each other.
+template <int Bytes, int Blue, int Green, int Red>
+void countRow(const uchar* p, int count, std::array<std::array<qint32, 256>, 4>& counts) {
+    const TLuminanceTables& t = luminanceTables();
+    for (int i = 0; i < count; ++i, p += Bytes) {
+        const uchar r = p[Red];
+        const uchar g = p[Green];
+        const quint32 sum = t.Red[r] + t.Green[g] + t.Blue[p[Blue]];
+        quint32 y = sum / 1000;
+        y -= quint32(sum == y * 1000) & t.HalfDown[size_t(r << 8 | g)];
+        ++counts[size_t(i & 3)][y];
+    }
 }
 
 } // namespace
@@ -65,22 +87,26 @@ int Luminance(int red, int green, int blue) {
 
 TLevelHistogram LuminanceHistogram(const QImage& picture) {
     const TChannelLayout layout = layoutOf(picture);
-    TLevelHistogram histogram{};
+    std::array<std::array<qint32, 256>, 4> counts{};
     const int lastRow = kLevelHeight - kLevelFrame - 1;
-    const int lastColumn = std::min(kLevelWidth - kLevelFrame, picture.width()) - 1;
+    const int columns = std::min(kLevelWidth - kLevelFrame, picture.width()) - kLevelFrame;
     for (int y = kLevelFrame; y <= lastRow; ++y) {
         if (y >= picture.height())
             throw ELevelError("Scan line index out of range");
-        const uchar* row = picture.constScanLine(y);
-        for (int x = kLevelFrame; x <= lastColumn; ++x) {
-            const uchar* p = row + x * layout.Bytes;
-            const int r = p[layout.Red];
-            const int g = p[layout.Green];
-            const int b = p[layout.Blue];
-            const int sum = weights.Red[r] + weights.Green[g] + weights.Blue[b];
-            ++histogram[luminanceOfSum(sum, r, g, b)];
-        }
+        if (columns <= 0)
+            continue;
+        const uchar* first = picture.constScanLine(y) + kLevelFrame * layout.Bytes;
+        if (layout.Bytes == 3 && layout.Blue == 0)
+            countRow<3, 0, 1, 2>(first, columns, counts);
+        else if (layout.Bytes == 3)
+            countRow<3, 2, 1, 0>(first, columns, counts);
+        else
+            countRow<4, 0, 1, 2>(first, columns, counts);
     }
+    TLevelHistogram histogram{};
+    for (const auto& part : counts)
+        for (size_t level = 0; level < 256; ++level)
+            histogram[level] += part[level];
     return histogram;
 }
 
@@ -135,8 +161,14 @@ void ApplyLevelTable(const QImage& source, QImage& dest, const TLevelTable& tabl
     for (int y = 0; y < kLevelHeight; ++y) {
         if (y >= source.height() || y >= dest.height())
             throw ELevelError("Scan line index out of range");
-        const uchar* in = source.constScanLine(y);
         uchar* out = dest.scanLine(y);
+        const uchar* in = source.constScanLine(y);
+        if (from.Bytes == 3 && to.Bytes == 3 && from.Blue == to.Blue) {
+            // The same table for every channel: the row is one run of bytes.
+            for (int i = 0; i < 3 * columns; ++i)
+                out[i] = table[in[i]];
+            continue;
+        }
         for (int x = 0; x < columns; ++x, in += from.Bytes, out += to.Bytes) {
             const uchar b = in[from.Blue];
             const uchar g = in[from.Green];

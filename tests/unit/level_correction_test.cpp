@@ -229,3 +229,35 @@ TEST(LevelCorrection, PicturesOfOtherSizesStayInsideThePicture) {
     DoAutoLevels(nothing, name);
     EXPECT_EQ(errorLog(app).count(QStringLiteral("Test.DoAutoLevels")), 3);
 }
+
+TEST(LevelCorrection, HistogramAgreesWithLuminanceForEveryExactHalf) {
+    // Every colour whose luminance is exactly x.5, then pseudo-random colours.
+    std::vector<std::array<int, 3>> colours;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g)
+            for (int b = 0; b < 256; ++b)
+                if ((299 * r + 587 * g + 114 * b) % 1000 == 500)
+                    colours.push_back({r, g, b});
+    ASSERT_GT(colours.size(), 10000u);
+    quint32 seed = 7;
+    while (colours.size() < 464u * 624u) {
+        seed = seed * 1664525u + 1013904223u;
+        colours.push_back({int(seed >> 24), int(seed >> 16) & 255, int(seed >> 8) & 255});
+    }
+    QImage picture(640, 480, QImage::Format_BGR888);
+    picture.fill(Qt::black);
+    TLevelHistogram expected{};
+    size_t next = 0;
+    for (int y = 8; y < 472; ++y)
+        for (int x = 8; x < 632; ++x) {
+            const auto& [r, g, b] = colours[next++];
+            uchar* p = picture.scanLine(y) + 3 * x;
+            p[0] = uchar(b);
+            p[1] = uchar(g);
+            p[2] = uchar(r);
+            ++expected[size_t(Luminance(r, g, b))];
+        }
+    EXPECT_EQ(LuminanceHistogram(picture), expected);
+    EXPECT_EQ(LuminanceHistogram(picture.convertToFormat(QImage::Format_RGB32)), expected);
+    EXPECT_EQ(LuminanceHistogram(picture.convertToFormat(QImage::Format_RGB888)), expected);
+}

@@ -1,0 +1,26 @@
+#include "BenchPicture.h"
+
+#include "imaging/JpegCodec.h"
+
+#include <QImage>
+#include <cmath>
+
+QByteArray CameraLikeJpeg() {
+    QImage picture(640, 480, QImage::Format_BGR888);
+    quint32 noise = 12345;
+    for (int y = 0; y < 480; ++y) {
+        uchar* row = picture.scanLine(y);
+        for (int x = 0; x < 640; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int jitter = int(noise >> 28) - 8;
+            // Sky above a ridge line, the ground below it, all in a narrow grey range.
+            const double ridge = 260 + 60 * std::sin(x / 90.0) + 25 * std::sin(x / 23.0);
+            const int base = y < ridge ? 150 - y / 8 : 95 + (x + y) % 40;
+            const int v = qBound(0, base + jitter, 255);
+            row[3 * x] = uchar(qBound(0, v + 12, 255));
+            row[3 * x + 1] = uchar(v);
+            row[3 * x + 2] = uchar(qBound(0, v - 6, 255));
+        }
+    }
+    return EncodeJpeg(picture, 85);
+}
