@@ -1,0 +1,57 @@
+#pragma once
+// The camera selection dialog "火山カメラ選択": lists the agency's cameras, red when open in a
+// tile (cannot be chosen), green when used recently. Loads the camera catalogue when created.
+#include "camera/GetVolsList.h"
+
+#include <QDialog>
+#include <functional>
+
+class IniFile;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+struct TSelectVolHooks {
+    // Fills the catalogue; false when no HTTP client could be made for it.
+    std::function<bool(TGetVolsList&)> Load;
+    // Tells the user that the catalogue could not be loaded.
+    std::function<void(QWidget* parent)> NoClientBox;
+};
+
+class TSelectVolForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // FormCreate: reads the position from section "CamSelectForm" of ini, then loads the
+    // catalogue at once and lists it. ini must outlive the dialog.
+    explicit TSelectVolForm(IniFile& ini, TSelectVolHooks hooks = {}, QWidget* parent = nullptr);
+    // FormDestroy: releases the catalogue and writes the position.
+    ~TSelectVolForm() override;
+
+    // Marks the camera as open in a tile.
+    void AddVol(const QString& text);
+    // Marks the camera as recently used.
+    void DelVol(const QString& text);
+    // The selected camera's name and catalogue number; false without a selected camera.
+    bool GetSelectedOrvane(QString& orvaneName, int& orvaneIndex) const;
+
+    TGetVolsList& VolsList() { return *FVolsList; }
+    void SavePosition();
+
+    QListWidget* ListView1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLabel* Label1 = nullptr;
+
+private:
+    void SetVolItems();
+    void SetRecentItems();
+    void SetMark(const QString& text, int mark);
+    void ListView1SelectItem();
+    static TVolsListRec* EntryOf(const QListWidgetItem* item);
+    void DrawItem(QListWidgetItem* item);
+
+    IniFile& FIni;
+    std::unique_ptr<TGetVolsList> FVolsList;
+};

@@ -1,0 +1,134 @@
+#include "AgencySim.h"
+#include "SimCatalogue.h"
+#include "TestSupport.h"
+#include "app/SelectVolForm.h"
+#include "common/IniFile.h"
+#include "common/Settings.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+
+QString SimName(int i) {
+    return QString::fromStdString(SimCameras()[static_cast<size_t>(i)].Name);
+}
+
+class SelectVolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(FSim.Start(), 0);
+        SetAgencyBase(QString::fromStdString(FSim.BaseUrl()));
+        Settings().RecentVolsList.clear();
+    }
+    void TearDown() override { Settings().RecentVolsList.clear(); }
+
+    std::unique_ptr<TSelectVolForm> MakeForm(TSelectVolHooks hooks = {}) {
+        if (!hooks.NoClientBox)
+            hooks.NoClientBox = [this](QWidget*) {
+                ++FBoxes;
+            };
+        return std::make_unique<TSelectVolForm>(FIni, std::move(hooks));
+    }
+
+    static QColor Colour(const TSelectVolForm& form, int row) {
+        return form.ListView1->item(row)->foreground().color();
+    }
+    static void Select(TSelectVolForm& form, int row) {
+        form.ListView1->item(row)->setSelected(true);
+    }
+
+    TempAppPath FApp;
+    IniFile FIni{FApp.file(QStringLiteral("Tesmora.ini"))};
+    AgencySim FSim;
+    int FBoxes = 0;
+};
+} // namespace
+
+TEST_F(SelectVolTest, ListsTheCatalogueInItsOrderWithTheCountAndOkDisabled) {
+    auto form = MakeForm();
+    const int count = static_cast<int>(SimCameras().size());
+    ASSERT_EQ(form->ListView1->count(), count);
+    EXPECT_EQ(form->Label1->text(), QString::number(count));
+    EXPECT_EQ(form->ListView1->item(3)->text(), SimName(3));
+    const QColor text = form->ListView1->palette().color(QPalette::Text);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(Colour(*form, i), text) << i;
+    EXPECT_FALSE(form->Button1->isEnabled());
+    EXPECT_EQ(form->pos(), QPoint(100, 100));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("火山カメラ選択"));
+    EXPECT_EQ(FBoxes, 0);
+}
+
+TEST_F(SelectVolTest, RecentCamerasAreGreenFromTheStart) {
+    Settings().RecentVolsList = {SimName(2), QStringLiteral("どこにもない山"), SimName(5)};
+    auto form = MakeForm();
+    EXPECT_EQ(Colour(*form, 2), kGreen);
+    EXPECT_EQ(Colour(*form, 5), kGreen);
+    EXPECT_EQ(form->VolsList().GetItem(5)->Level, 1);
+    EXPECT_EQ(form->VolsList().GetItem(4)->Level, 0);
+}
+
+TEST_F(SelectVolTest, OpenCameraIsRedAndCannotBeChosen) {
+    auto form = MakeForm();
+    form->AddVol(SimName(1));
+    form->AddVol(QStringLiteral("どこにもない山"));
+    EXPECT_EQ(Colour(*form, 1), kRed);
+    EXPECT_EQ(form->VolsList().GetItem(1)->Level, 2);
+
+    Select(*form, 0);
+    EXPECT_TRUE(form->Button1->isEnabled());
+    QString name;
+    int number = 0;
+    ASSERT_TRUE(form->GetSelectedOrvane(name, number));
+    EXPECT_EQ(name, SimName(0));
+    EXPECT_EQ(number, SimCameras()[0].Number);
+
+    Select(*form, 1);
+    EXPECT_FALSE(form->Button1->isEnabled());
+    form->ListView1->clearSelection();
+    EXPECT_FALSE(form->Button1->isEnabled());
+    EXPECT_FALSE(form->GetSelectedOrvane(name, number));
+
+    // Closing its tile makes it green and choosable again.
+    form->DelVol(SimName(1));
+    EXPECT_EQ(Colour(*form, 1), kGreen);
+    Select(*form, 1);
+    EXPECT_TRUE(form->Button1->isEnabled());
+}
+
+TEST_F(SelectVolTest, OkAndCancelCloseWithTheirResults) {
+    auto form = MakeForm();
+    Select(*form, 0);
+    form->Button1->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    form->Button2->click();
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+}
+
+TEST_F(SelectVolTest, NoClientShowsTheBoxAndLeavesAnEmptyListWhoseOkNeverEnables) {
+    auto form = MakeForm({[](TGetVolsList&) { return false; }, {}});
+    EXPECT_EQ(FBoxes, 1);
+    EXPECT_EQ(form->ListView1->count(), 0);
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("0"));
+    form->ListView1->selectAll();
+    EXPECT_FALSE(form->Button1->isEnabled());
+    QString name;
+    int number = 0;
+    EXPECT_FALSE(form->GetSelectedOrvane(name, number));
+}
+
+TEST_F(SelectVolTest, KeepsItsPositionInTheSettingsFile) {
+    FIni.WriteInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Left"), 321);
+    FIni.WriteInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Top"), 123);
+    auto form = MakeForm();
+    EXPECT_EQ(form->pos(), QPoint(321, 123));
+    form->move(50, 60);
+    form.reset();
+    EXPECT_EQ(FIni.ReadInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Left"), 0), 50);
+    EXPECT_EQ(FIni.ReadInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Top"), 0), 60);
+}
