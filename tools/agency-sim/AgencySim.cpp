@@ -92,7 +92,8 @@ struct AgencySim::Impl {
     std::string IssueBulletin(const std::string& volcano, const std::string& kind);
     std::optional<std::string> BulletinText(const std::string& file) const;
     void Record(const httplib::Request& req);
-    void Stall();
+    // True when the wait ended because the simulator stops.
+    bool Stall();
     void Serve(const httplib::Request& req, httplib::Response& res,
                const std::vector<std::string>& targets, const char* type, const Producer& produce);
     void AddPageRoutes();
@@ -152,10 +153,10 @@ void AgencySim::Impl::Record(const httplib::Request& req) {
     Requests.push_back(std::move(entry));
 }
 
-void AgencySim::Impl::Stall() {
+bool AgencySim::Impl::Stall() {
     std::unique_lock lock(Lock);
-    StallWake.wait_for(lock, std::chrono::milliseconds(StallMs.load()),
-                       [this] { return Stopping; });
+    return StallWake.wait_for(lock, std::chrono::milliseconds(StallMs.load()),
+                              [this] { return Stopping; });
 }
 
 void AgencySim::Impl::Serve(const httplib::Request& req, httplib::Response& res,
@@ -174,8 +175,10 @@ void AgencySim::Impl::Serve(const httplib::Request& req, httplib::Response& res,
         res.status = 500;
         return;
     }
-    if (fault == SimFaultKind::Stall)
-        Stall();
+    if (fault == SimFaultKind::Stall && Stall()) {
+        res.status = 503;
+        return;
+    }
     std::optional<std::string> body = produce();
     if (!body) {
         res.status = 404;

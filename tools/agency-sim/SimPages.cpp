@@ -30,14 +30,14 @@ std::string BulletinListPage(const std::vector<SimBulletin>& bulletins) {
                        "<tr><th>火山名</th><th>情報</th><th>発表日時</th></tr>\n";
     for (const SimBulletin& b : bulletins)
         page += "<tr><td class='volc_name'>" + b.Volcano + "</td><td><a href=\"./" + b.File +
-                "\">" + b.Kind + "</a></td><td class='issued_at'>" + ReiwaText(b.Issued) +
+                "\">" + b.Kind + "</a></td><td class='issued_at'>" + EraText(b.Issued) +
                 "</td></tr>\n";
     page += "</table>\n</body>\n</html>\n";
     return page;
 }
 
 std::string BulletinPage(const SimBulletin& b) {
-    const std::string issued = ReiwaText(b.Issued);
+    const std::string issued = EraText(b.Issued);
     return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\">\n<title>" +
            b.Kind + "</title>\n</head>\n<body>\n<div id=\"info\">\n<p>火山名　" + b.Volcano + "　" +
            b.Kind + "</p>\n<p>" + issued +

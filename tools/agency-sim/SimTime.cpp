@@ -56,10 +56,14 @@ bool ParsePictureStamp(const std::string& text, std::time_t& time) {
     return time != -1 && PictureStamp(time) == text.substr(0, 14);
 }
 
-std::string ReiwaText(std::time_t time) {
+std::string EraText(std::time_t time) {
     const std::tm t = LocalTime(time);
-    const int eraYear = t.tm_year + 1900 - 2018;
-    const std::string year = eraYear == 1 ? std::string("元") : FullWidth(eraYear, 1);
-    return "令和" + year + "年" + FullWidth(t.tm_mon + 1, 1) + "月" + FullWidth(t.tm_mday, 1) +
-           "日" + FullWidth(t.tm_hour, 1) + "時" + FullWidth(t.tm_min, 2) + "分";
+    const int year = t.tm_year + 1900;
+    // Reiwa began on 1 May 2019; earlier times are in Heisei.
+    const bool reiwa = year > 2019 || (year == 2019 && t.tm_mon >= 4);
+    const int eraYear = reiwa ? year - 2018 : year - 1988;
+    const std::string yearText = eraYear == 1 ? std::string("元") : FullWidth(eraYear, 1);
+    return std::string(reiwa ? "令和" : "平成") + yearText + "年" + FullWidth(t.tm_mon + 1, 1) +
+           "月" + FullWidth(t.tm_mday, 1) + "日" + FullWidth(t.tm_hour, 1) + "時" +
+           FullWidth(t.tm_min, 2) + "分";
 }

@@ -8,5 +8,5 @@ std::string PictureStamp(std::time_t time);
 // Reads the 14 digits back; false when they are not a valid local date-time.
 bool ParsePictureStamp(const std::string& text, std::time_t& time);
 // An issue time as the bulletin list prints it: "令和６年５月１日１２時０５分" (full-width digits,
-// the first era year written 元).
-std::string ReiwaText(std::time_t time);
+// the first era year written 元; times before Reiwa in Heisei).
+std::string EraText(std::time_t time);
