@@ -30,13 +30,14 @@ void JpegDecode(benchmark::State& state) {
 BENCHMARK(JpegDecode);
 
 void LevelCorrection(benchmark::State& state) {
-    // Corrected again and again in place: the cost does not depend on the values.
-    QImage work = decoded();
+    // From the decoded picture into a second one, so that every round sees the same picture.
+    const QImage source = decoded();
+    QImage dest(source.size(), source.format());
     for (auto _ : state) {
-        TLevelHistogram histogram = LuminanceHistogram(work);
+        TLevelHistogram histogram = LuminanceHistogram(source);
         NormalizeHistogram(histogram);
-        ApplyLevelTable(work, work, StretchTable(AutoLevelBounds(histogram)));
-        benchmark::DoNotOptimize(work.constBits());
+        ApplyLevelTable(source, dest, StretchTable(AutoLevelBounds(histogram)));
+        benchmark::DoNotOptimize(dest.constBits());
     }
 }
 BENCHMARK(LevelCorrection);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,29 +34,28 @@ TChannelLayout layoutOf(const QImage& picture) {
 
 // The luminance in thousandths, 299 R + 587 G + 114 B, is exact in integers; only an exact half
 // depends on how the products round in extended precision. For a given red and green at most one
-// blue makes such a half, so one flag per (red, green) remembers which way it goes.
+// blue makes such a half, so the (red, green) entry also carries which way that half goes.
 struct TLuminanceTables {
-    std::array<quint32, 256> Red{};
-    std::array<quint32, 256> Green{};
-    std::array<quint32, 256> Blue{}; // with the 500 that rounds halves up
-    std::array<quint8, 65536> HalfDown{};
+    static constexpr quint32 kHalfDown = 1u << 31;
+    static constexpr quint32 kSumMask = (1u << 18) - 1;
+    std::vector<quint32> RedGreen = std::vector<quint32>(65536); // 299 R + 587 G, by R << 8 | G
+    std::array<quint32, 256> Blue{};                             // 114 B + 500: halves round up
 
     TLuminanceTables() {
         std::array<int, 1000> blueOfRest;
         blueOfRest.fill(-1);
         for (int v = 0; v < 256; ++v) {
-            Red[v] = quint32(299 * v);
-            Green[v] = quint32(587 * v);
-            Blue[v] = quint32(114 * v + 500);
+            Blue[size_t(v)] = quint32(114 * v + 500);
             blueOfRest[size_t(114 * v % 1000)] = v;
         }
         for (int r = 0; r < 256; ++r)
             for (int g = 0; g < 256; ++g) {
-                const int blue =
-                    blueOfRest[size_t(((500 - 299 * r - 587 * g) % 1000 + 1000) % 1000)];
-                if (blue >= 0)
-                    HalfDown[size_t(r << 8 | g)] =
-                        Luminance(r, g, blue) == (299 * r + 587 * g + 114 * blue) / 1000;
+                const int sum = 299 * r + 587 * g;
+                quint32 entry = quint32(sum);
+                const int blue = blueOfRest[size_t(((500 - sum) % 1000 + 1000) % 1000)];
+                if (blue >= 0 && Luminance(r, g, blue) == (sum + 114 * blue) / 1000)
+                    entry |= kHalfDown;
+                RedGreen[size_t(r << 8 | g)] = entry;
             }
     }
 };
@@ -68,15 +70,46 @@ const TLuminanceTables& luminanceTables() {
 template <int Bytes, int Blue, int Green, int Red>
 void countRow(const uchar* p, int count, std::array<std::array<qint32, 256>, 4>& counts) {
     const TLuminanceTables& t = luminanceTables();
+    const quint32* redGreen = t.RedGreen.data();
     for (int i = 0; i < count; ++i, p += Bytes) {
-        const uchar r = p[Red];
-        const uchar g = p[Green];
-        const quint32 sum = t.Red[r] + t.Green[g] + t.Blue[p[Blue]];
+        const quint32 entry = redGreen[quint32(p[Red]) << 8 | p[Green]];
+        const quint32 sum = (entry & TLuminanceTables::kSumMask) + t.Blue[p[Blue]];
         quint32 y = sum / 1000;
-        y -= quint32(sum == y * 1000) & t.HalfDown[size_t(r << 8 | g)];
+        if (sum == y * 1000) [[unlikely]]
+            y -= entry >> 31;
         ++counts[size_t(i & 3)][y];
     }
 }
+
+// Two bytes at a time through a table of byte pairs: half the look-ups of one byte at a time.
+class TPairTable {
+public:
+    explicit TPairTable(const TLevelTable& table) : FTable(table), FPairs(65536) {
+        for (size_t i = 0; i < FPairs.size(); ++i) {
+            const quint16 index = quint16(i);
+            uchar pair[2];
+            std::memcpy(pair, &index, 2);
+            pair[0] = table[pair[0]];
+            pair[1] = table[pair[1]];
+            std::memcpy(&FPairs[i], pair, 2);
+        }
+    }
+    void Map(const uchar* in, uchar* out, int count) const {
+        int i = 0;
+        for (; i + 2 <= count; i += 2) {
+            quint16 pair;
+            std::memcpy(&pair, in + i, 2);
+            pair = FPairs[pair];
+            std::memcpy(out + i, &pair, 2);
+        }
+        if (i < count)
+            out[i] = FTable[in[i]];
+    }
+
+private:
+    TLevelTable FTable;
+    std::vector<quint16> FPairs; // indexed by two bytes read as they lie in memory
+};
 
 } // namespace
 
@@ -158,15 +191,17 @@ void ApplyLevelTable(const QImage& source, QImage& dest, const TLevelTable& tabl
     const TChannelLayout from = layoutOf(source);
     const TChannelLayout to = layoutOf(dest);
     const int columns = std::min({kLevelWidth, source.width(), dest.width()});
+    // Same table for every channel: a row of 3-byte pixels is one run of bytes.
+    std::optional<TPairTable> pairs;
+    if (from.Bytes == 3 && to.Bytes == 3 && from.Blue == to.Blue)
+        pairs.emplace(table);
     for (int y = 0; y < kLevelHeight; ++y) {
         if (y >= source.height() || y >= dest.height())
             throw ELevelError("Scan line index out of range");
         uchar* out = dest.scanLine(y);
         const uchar* in = source.constScanLine(y);
-        if (from.Bytes == 3 && to.Bytes == 3 && from.Blue == to.Blue) {
-            // The same table for every channel: the row is one run of bytes.
-            for (int i = 0; i < 3 * columns; ++i)
-                out[i] = table[in[i]];
+        if (pairs) {
+            pairs->Map(in, out, 3 * columns);
             continue;
         }
         for (int x = 0; x < columns; ++x, in += from.Bytes, out += to.Bytes) {
