@@ -71,6 +71,7 @@ struct AgencySim::Impl {
     httplib::Server Server;
     std::thread Thread;
     std::atomic<int> Port{-1};
+    std::atomic<bool> ListenEnded{false};
     std::atomic<int> IntervalSeconds{60};
     std::atomic<int> PicturesPerPage{10};
     std::atomic<long long> StallMs{25000};
@@ -300,9 +301,12 @@ int AgencySim::Start(int port) {
     if (bound <= 0)
         return -1;
     F->Port = bound;
-    F->Thread = std::thread([this] { F->Server.listen_after_bind(); });
+    F->Thread = std::thread([this] {
+        F->Server.listen_after_bind();
+        F->ListenEnded = true;
+    });
     // Stop() only reaches a server whose accept loop is running.
-    while (!F->Server.is_running())
+    while (!F->Server.is_running() && !F->ListenEnded)
         std::this_thread::yield();
     return bound;
 }
@@ -372,9 +376,4 @@ std::string AgencySim::PictureBytes(const std::string& fileName) {
 std::vector<SimRequest> AgencySim::Requests() const {
     std::lock_guard lock(F->Lock);
     return F->Requests;
-}
-
-void AgencySim::ClearRequests() {
-    std::lock_guard lock(F->Lock);
-    F->Requests.clear();
 }

@@ -3,6 +3,9 @@
 // the camera pages answering the form POST "OP=<n>", the pictures under gazo/, the eruption
 // bulletin list and pages under funkasokuho/, and control requests under /control/.
 // Every camera gets a new picture each interval; the camera page lists the newest ones.
+// Control requests (POST, form fields or query): /control/bulletin (volcano, kind),
+// /control/fault (target, kind, times; see SimFaults.h), /control/clear, /control/interval
+// (seconds).
 #include "SimFaults.h"
 #include "SimPages.h"
 
@@ -58,7 +61,6 @@ public:
     static std::string PictureBytes(const std::string& fileName);
 
     std::vector<SimRequest> Requests() const;
-    void ClearRequests();
 
 private:
     struct Impl;

@@ -27,7 +27,7 @@ std::optional<SimFaultKind> ParseSimFaultKind(const std::string& text);
 
 class SimFaultTable {
 public:
-    // times < 0: until cleared.
+    // times < 0: until cleared; 0 removes the target's fault.
     void Add(const std::string& target, SimFaultKind kind, int times);
     void Clear();
     // The fault of the first target that has one, used up once.
