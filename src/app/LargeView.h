@@ -18,3 +18,27 @@ public:
 protected:
     ~TLargeView() = default;
 };
+
+// Stands between the tiles and the large image window, so that the window can be destroyed
+// before the tiles at program end: without a target it is an invisible window.
+class TLargeViewLink final : public TLargeView {
+public:
+    void SetTarget(TLargeView* target) { FTarget = target; }
+
+    void SetImage(const TImageListRec* rec, const QString& text, int index) override {
+        if (FTarget)
+            FTarget->SetImage(rec, text, index);
+    }
+    bool IsVisible() const override { return FTarget && FTarget->IsVisible(); }
+    void Show() override {
+        if (FTarget)
+            FTarget->Show();
+    }
+    void Hide() override {
+        if (FTarget)
+            FTarget->Hide();
+    }
+
+private:
+    TLargeView* FTarget = nullptr;
+};

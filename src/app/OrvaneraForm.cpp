@@ -1,6 +1,7 @@
 #include "app/OrvaneraForm.h"
 
 #include "app/Guarded.h"
+#include "app/SelectVolForm.h"
 #include "app/TileMessages.h"
 #include "common/AppGlobals.h"
 #include "common/Folders.h"
@@ -14,6 +15,7 @@
 
 namespace {
 constexpr int HandOverIntervalMs = 200;
+constexpr int StartIntervalMs = 4000;
 } // namespace
 
 TOrvaneraForm::TOrvaneraForm(QWidget* parent)
@@ -42,6 +44,9 @@ TOrvaneraForm::TOrvaneraForm(QWidget* parent)
     Timer1.setSingleShot(true);
     Timer1.setInterval(HandOverIntervalMs);
     connect(&Timer1, &QTimer::timeout, this, &TOrvaneraForm::Timer1Timer);
+    StartTimer.setSingleShot(true);
+    StartTimer.setInterval(StartIntervalMs);
+    connect(&StartTimer, &QTimer::timeout, this, &TOrvaneraForm::StartTimerTimer);
     SetupTray();
 
     FFetchedImages = std::make_unique<TImageRecList>();
@@ -57,6 +62,8 @@ void TOrvaneraForm::FormShow() {
         return;
     TheFirst = false;
     Guarded("TOrvaneraForm.FormShow", [&] {
+        if (!FIniFrameList.isEmpty())
+            StartTimer.start();
         Timer1.start();
         Redraw();
     });
@@ -79,6 +86,7 @@ void TOrvaneraForm::closeEvent(QCloseEvent* e) {
 void TOrvaneraForm::FormCloseQuery() {
     AppClosing = true;
     Timer1.stop();
+    StartTimer.stop();
     RepaintOK = false;
     Guarded("TOrvaneraForm.FormCloseQuery", [&] {
         FIniFrameList = QStringList(MaxTiles, QString());
@@ -193,7 +201,11 @@ void TOrvaneraForm::CloseMe(int wParam) {
     if (wParam < 0 || wParam >= FrameCount())
         return;
     Guarded("TOrvaneraForm.CloseMe", [&] {
-        Q_EMIT FrameClosed(FFrames[wParam]->VolName());
+        const QString volName = FFrames[wParam]->VolName();
+        AddRecentVols(volName);
+        if (FSelectVolForm)
+            FSelectVolForm->DelVol(volName);
+        Q_EMIT FrameClosed(volName);
         std::unique_ptr<TTileInterface> tile = std::move(FFrames[wParam]);
         FFrames.erase(FFrames.begin() + wParam);
         tile.reset();

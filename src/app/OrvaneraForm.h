@@ -1,7 +1,9 @@
 #pragma once
 // The main window "Sorvella": a borderless strip holding up to four camera tiles, with a menu
 // band along its top edge, a tray icon, and the program's start-up and shutdown.
+#include "app/LargeView.h"
 #include "app/TileInterface.h"
+#include "camera/TileFetcher.h"
 #include "common/FetchedImages.h"
 #include "common/IniFile.h"
 #include "common/MenuBand.h"
@@ -17,6 +19,7 @@
 
 class QMenu;
 class QSystemTrayIcon;
+class TSelectVolForm;
 
 class TOrvaneraForm : public QWidget, public TTileHost {
     Q_OBJECT
@@ -39,6 +42,21 @@ public:
     // Opens a tile at the next free position and grows the window. Throws std::out_of_range
     // when four tiles are open already; the caller logs it under its own name.
     TTileInterface* AddFrame(const TTileFactory& factory);
+
+    // The camera selection dialog (with the catalogue), the large image window and the maker of
+    // the tiles' download threads. Set before the first show; null pointers detach the windows
+    // before they are destroyed.
+    void SetTileParts(TSelectVolForm* selectVolForm, TLargeView* largeView,
+                      TTileFetcherFactory makeFetcher);
+    // Reopening the last run's tiles: one per interval (4000 ms).
+    void SetStartInterval(int ms) { StartTimer.setInterval(ms); }
+    // Adds a tile for the camera chosen in the selection dialog.
+    void AddOrvane();
+    // Adds a tile for a camera name of the catalogue; a name it does not know opens nothing.
+    void AddOrvane2(const QString& text);
+    // Puts a closed camera at the end of the recent list.
+    void AddRecentVols(const QString& text);
+    void StartTimerTimer();
 
     // TTileHost
     void PostRedraw() override;
@@ -100,6 +118,8 @@ private:
     void SetMenu();
     const TTileRects& SelectedRects() const;
     std::vector<quint64> TileIds() const;
+    // Opens the tile of a camera at the next free place, marks the camera open and logs it.
+    void OpenFrame(const QString& volName, int volNo);
 
     void PaintBox1MouseDown(Qt::KeyboardModifiers shift, int x, int y);
     void PaintBox1MouseMove(int x, int y);
@@ -137,6 +157,10 @@ private:
     std::unique_ptr<TImageRecList> FFetchedImages;
 
     QTimer Timer1;
+    QTimer StartTimer;
+    TSelectVolForm* FSelectVolForm = nullptr;
+    TLargeViewLink FLargeView;
+    TTileFetcherFactory FMakeFetcher;
     bool FScreenSnap = true;
     bool FClickPending = false;
     bool FDragging = false;

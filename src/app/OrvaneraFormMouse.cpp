@@ -112,6 +112,7 @@ void TOrvaneraForm::MainMenuClick(int x, int y) {
     switch (MainMenuAction(x, y, FShift.testFlag(Qt::ShiftModifier))) {
     case TMainMenuAction::AddCamera:
         Q_EMIT AddCameraRequested();
+        AddOrvane();
         break;
     case TMainMenuAction::ShowFileManager:
         Q_EMIT FileManagerRequested();

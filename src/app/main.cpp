@@ -1,9 +1,13 @@
 // The program's entry: options, the windows in their fixed order, the message loop, and the
 // windows' destruction in reverse order (the main window last, which saves the settings).
 #include "app/OrvaneraForm.h"
+#include "app/SelectVolForm.h"
 #include "app/TerminationSignals.h"
+#include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
+#include "viewers/HistogramForm.h"
+#include "viewers/LargeImageForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,6 +52,11 @@ int main(int argc, char** argv) {
 
     // Created in this order, destroyed in the reverse one.
     auto mainForm = std::make_unique<TOrvaneraForm>();
+    auto largeImageForm = std::make_unique<TLargeImageForm>(mainForm->Ini());
+    auto histogramForm = std::make_unique<THistogramForm>(mainForm->Ini(), *largeImageForm);
+    // Loads the camera catalogue before the message loop runs.
+    auto selectVolForm = std::make_unique<TSelectVolForm>(mainForm->Ini());
+    mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
 
     QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
     QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
@@ -58,5 +67,13 @@ int main(int argc, char** argv) {
         mainForm->StartHidden();
     else
         mainForm->show();
-    return app.exec();
+    const int exitCode = app.exec();
+
+    // The tiles live until the main window goes, last: they must not reach the windows after.
+    mainForm->SetTileParts(nullptr, nullptr, {});
+    selectVolForm.reset();
+    histogramForm.reset();
+    largeImageForm.reset();
+    mainForm.reset();
+    return exitCode;
 }

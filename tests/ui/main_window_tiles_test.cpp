@@ -1,0 +1,209 @@
+// The main window's camera tiles for real: reopening the last run's cameras, adding one through
+// the selection dialog, closing into the recent list, the fifth tile, and the pictures reaching
+// the right tile.
+#include "AgencySim.h"
+#include "SimCatalogue.h"
+#include "TestSupport.h"
+#include "app/OrvaneFrame.h"
+#include "app/OrvaneraForm.h"
+#include "app/SelectVolForm.h"
+#include "common/ActivityLog.h"
+#include "common/AppGlobals.h"
+#include "common/Settings.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kWaitMs = 5000;
+
+QString SimName(int i) {
+    return QString::fromStdString(SimCameras()[static_cast<size_t>(i)].Name);
+}
+
+// A download thread that downloads nothing; the test pushes the records itself.
+class QuietFetcher : public TTileFetcher {
+public:
+    void SetIndex(int) override {}
+};
+
+class MainWindowTiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(sim.Start(), 0);
+        SetAgencyBase(QString::fromStdString(sim.BaseUrl()));
+        TheActivityLog().clear();
+    }
+    void TearDown() override {
+        if (form)
+            form->SetTileParts(nullptr, nullptr, {});
+        dialog.reset();
+        form.reset();
+    }
+
+    void Create(const QByteArray& ini = {}, TSelectVolHooks hooks = {}) {
+        if (!ini.isEmpty()) {
+            ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")), ini));
+        }
+        form = std::make_unique<TOrvaneraForm>();
+        if (!hooks.NoClientBox)
+            hooks.NoClientBox = [](QWidget*) {
+            };
+        dialog = std::make_unique<TSelectVolForm>(form->Ini(), std::move(hooks));
+        form->SetTileParts(dialog.get(), &large, [](const QString&, int, int, quint64) {
+            return std::make_unique<QuietFetcher>();
+        });
+        form->SetStartInterval(10);
+    }
+
+    TOrvaneFrame* Tile(int i) const { return dynamic_cast<TOrvaneFrame*>(form->Frame(i)); }
+    int Mark(int camera) const { return dialog->VolsList().GetItem(camera)->Level; }
+    QString ErrorLog() const {
+        return QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
+    }
+    void CloseTile(int index) {
+        form->PostClose(index);
+        QCoreApplication::sendPostedEvents(form.get());
+    }
+
+    struct NoLarge : TLargeView {
+        void SetImage(const TImageListRec*, const QString&, int) override {}
+        bool IsVisible() const override { return false; }
+        void Show() override {}
+        void Hide() override {}
+    } large;
+    TempAppPath app;
+    AgencySim sim;
+    std::unique_ptr<TOrvaneraForm> form;
+    std::unique_ptr<TSelectVolForm> dialog;
+};
+} // namespace
+
+TEST_F(MainWindowTiles, LastRunsCamerasReopenInOrderAndUnknownNamesAreDropped) {
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimName(3) +
+            QStringLiteral(",どこにもない山,") + SimName(1) + QStringLiteral(",\r\n"))
+               .toUtf8());
+    EXPECT_EQ(form->IniFrameList().size(), 3);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kWaitMs));
+    ASSERT_EQ(form->FrameCount(), 2);
+    EXPECT_EQ(form->Frame(0)->VolName(), SimName(3));
+    EXPECT_EQ(form->Frame(1)->VolName(), SimName(1));
+    EXPECT_EQ(Tile(1)->VolNo(), SimCameras()[1].Number);
+    EXPECT_EQ(form->size(), QSize(344, 149));
+    EXPECT_EQ(Mark(3), 2);
+    EXPECT_EQ(Mark(1), 2);
+    const QString log = TheActivityLog().lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("どこにもない山:-1"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("New: %1:").arg(SimCameras()[1].Number) + SimName(1)));
+
+    form->close();
+    EXPECT_EQ(form->IniFrameList(), QStringList({SimName(3), SimName(1), QString(), QString()}));
+}
+
+TEST_F(MainWindowTiles, EmptyCatalogueReopensNothing) {
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimName(0) + QStringLiteral(",\r\n")).toUtf8(),
+           {[](TGetVolsList&) { return false; }, {}});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(form->FrameCount(), 0);
+}
+
+TEST_F(MainWindowTiles, PlusIconAddsTheChosenCameraAndCancelAddsNothing) {
+    Create();
+    form->show();
+    // The dialog is modal: choose while it runs.
+    QTimer::singleShot(0, dialog.get(), [&] {
+        dialog->ListView1->item(2)->setSelected(true);
+        dialog->Button1->click();
+    });
+    form->AddOrvane();
+    ASSERT_EQ(form->FrameCount(), 1);
+    EXPECT_EQ(form->Frame(0)->VolName(), SimName(2));
+    EXPECT_EQ(Mark(2), 2);
+
+    QTimer::singleShot(0, dialog.get(), [&] {
+        dialog->ListView1->item(4)->setSelected(true);
+        dialog->Button2->click();
+    });
+    form->AddOrvane();
+    EXPECT_EQ(form->FrameCount(), 1);
+    EXPECT_EQ(Mark(4), 0);
+}
+
+TEST_F(MainWindowTiles, FifthTileFailsHarmlessly) {
+    Create();
+    form->show();
+    for (int i = 0; i < 4; ++i)
+        form->AddOrvane2(SimName(i));
+    ASSERT_EQ(form->FrameCount(), 4);
+    form->AddOrvane2(SimName(4));
+    EXPECT_EQ(form->FrameCount(), 4);
+    EXPECT_EQ(form->size(), QSize(680, 149));
+    EXPECT_EQ(Mark(4), 0);
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("-TOrvaneraForm.AddOrvane2:")));
+    const QString log = TheActivityLog().lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(SimName(4) + QStringLiteral(":")));
+    EXPECT_FALSE(log.contains(QStringLiteral("New: %1:").arg(SimCameras()[4].Number)));
+}
+
+TEST_F(MainWindowTiles, ClosedCamerasGoToTheRecentListAndShowGreen) {
+    Create();
+    form->show();
+    form->AddOrvane2(SimName(0));
+    form->AddOrvane2(SimName(1));
+    CloseTile(0);
+    ASSERT_EQ(form->FrameCount(), 1);
+    EXPECT_EQ(form->Frame(0)->VolName(), SimName(1));
+    EXPECT_EQ(Settings().RecentVolsList, QStringList{SimName(0)});
+    EXPECT_EQ(Mark(0), 1);
+
+    // Nine different closes keep the last eight; closing one again does not repeat it.
+    CloseTile(0);
+    for (int i = 2; i < 9; ++i) {
+        form->AddOrvane2(SimName(i));
+        CloseTile(0);
+    }
+    ASSERT_EQ(Settings().RecentVolsList.size(), 8);
+    EXPECT_EQ(Settings().RecentVolsList.first(), SimName(1));
+    EXPECT_EQ(Settings().RecentVolsList.last(), SimName(8));
+    form->AddOrvane2(SimName(1));
+    CloseTile(0);
+    EXPECT_EQ(Settings().RecentVolsList.size(), 8);
+    EXPECT_EQ(Settings().RecentVolsList.count(SimName(1)), 1);
+    EXPECT_EQ(Settings().RecentVolsList.last(), SimName(1));
+    Settings().RecentVolsList.clear();
+}
+
+TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
+    Create();
+    form->show();
+    form->AddOrvane2(SimName(0));
+    form->AddOrvane2(SimName(1));
+    const quint64 firstId = form->Frame(0)->TileId();
+    const quint64 secondId = form->Frame(1)->TileId();
+    CloseTile(0);
+    ASSERT_EQ(form->Frame(0)->TileId(), secondId);
+
+    // A record of the closed tile, stamped with the index the second tile has now.
+    auto stale = NewImageRec();
+    stale->Index = 0;
+    stale->TileId = firstId;
+    TryEncodeDateTime(2024, 5, 1, 10, 0, 0, 0, stale->DataTime);
+    PushImageRec(FetchedImages, std::move(stale));
+    // One of the second tile, stamped with its old index.
+    auto late = NewImageRec();
+    late->Index = 1;
+    late->TileId = secondId;
+    TryEncodeDateTime(2024, 5, 1, 10, 5, 0, 0, late->DataTime);
+    PushImageRec(FetchedImages, std::move(late));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() == 1; }, kWaitMs));
+    EXPECT_EQ(Tile(0)->Caption(), SimName(1) + QStringLiteral(" 10:05:00 (1/1)"));
+    QTest::qWait(300);
+    EXPECT_EQ(Tile(0)->Pictures().Count(), 1);
+    EXPECT_EQ(ImageRecCount(FetchedImages), 0);
+}
