@@ -5,12 +5,22 @@
 #include "common/ErrorLog.h"
 
 namespace {
-// Remembered names; a page listing more brings its first ones back as new.
+// Remembered names. A name the page still lists is never forgotten, so a page with more than
+// this many pictures does not bring its first ones back as new in every cycle.
 constexpr int kImageListLimit = 30;
 } // namespace
 
 TImageIntake::TImageIntake(TLoader load, TTarget target)
     : FLoad(std::move(load)), FTarget(std::move(target)) {}
+
+void TImageIntake::forgetOldestNotListed(const QStringList& pageNames) {
+    for (qsizetype i = 0; i < FImageList.size(); ++i) {
+        if (!pageNames.contains(FImageList[i])) {
+            FImageList.removeAt(i);
+            return;
+        }
+    }
+}
 
 bool TImageIntake::IsNewImage(const QString& name) const {
     return !FImageList.contains(name);
@@ -19,7 +29,8 @@ bool TImageIntake::IsNewImage(const QString& name) const {
 void TImageIntake::AddToImageList(const QStringList& lines, int index, quint64 tileId,
                                   const QString& imageUrl) {
     try {
-        for (const QString& name : CameraPagePictureNames(lines)) {
+        const QStringList pageNames = CameraPagePictureNames(lines);
+        for (const QString& name : pageNames) {
             if (!IsNewImage(name))
                 continue;
             // Taken up from here on, whatever becomes of the picture.
@@ -39,7 +50,7 @@ void TImageIntake::AddToImageList(const QStringList& lines, int index, quint64 t
                 return;
             PushImageRec(target, std::move(rec));
             if (FImageList.size() > kImageListLimit)
-                FImageList.removeFirst();
+                forgetOldestNotListed(pageNames);
         }
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TOrvaneAccess.AddToImageList"), QString::fromUtf8(e.what()));

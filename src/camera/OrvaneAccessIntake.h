@@ -26,6 +26,8 @@ public:
     const QStringList& ImageList() const { return FImageList; }
 
 private:
+    void forgetOldestNotListed(const QStringList& pageNames);
+
     TLoader FLoad;
     TTarget FTarget;
     QStringList FImageList;

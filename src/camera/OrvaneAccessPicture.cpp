@@ -15,6 +15,13 @@
 namespace {
 
 void savePicture(TImageListRec& rec, const QByteArray& bytes, const TPictureHandling& handling) {
+    if (handling.ImageFolder.isEmpty()) {
+        // An empty image folder names no folder: saving would write below the file system root.
+        WriteErrorLog(QStringLiteral("TOrvaneAccess.LoadJpg"),
+                      QStringLiteral("Picture not saved: no image folder is set"));
+        rec.FullPath.clear();
+        return;
+    }
     for (const QString& name : {handling.VolName, rec.Filename}) {
         const QString reason = UnsafeFileNameReason(name);
         if (!reason.isEmpty()) {

@@ -129,19 +129,28 @@ TEST_F(ImageIntakeTest, OtherExtensionsAndInvalidDatesNeverReachTheList) {
     EXPECT_FALSE(intake.IsNewImage(badDate));
 }
 
-TEST_F(ImageIntakeTest, RemembersThirtyNamesSoLongerPagesComeBack) {
+TEST_F(ImageIntakeTest, KeepsThirtyNamesButNeverForgetsOneStillListed) {
     QStringList names;
-    for (int i = 0; i < 35; ++i)
+    for (int i = 0; i < 40; ++i)
         names.append(QStringLiteral("201612061400%1_1.jpg").arg(i + 10));
-    cycle(names);
+    const QStringList longPage = names.mid(0, 35);
+    cycle(longPage);
     EXPECT_EQ(drain(list).size(), 35u);
-    EXPECT_EQ(intake.ImageList(), names.mid(5));
+    EXPECT_EQ(intake.ImageList(), longPage);
+    cycle(longPage);
+    EXPECT_TRUE(drain(list).empty()) << "no picture of a long page is handed over twice";
+
+    // The page moves on: five new pictures, the five oldest dropped from it.
+    const QStringList movedPage = names.mid(5, 35);
     loaded.clear();
-    cycle(names);
-    const auto again = drain(list);
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(again.front()->Filename, names.front()) << "the first pictures are handed over again";
-    EXPECT_EQ(intake.ImageList().size(), 30);
+    cycle(movedPage);
+    EXPECT_EQ(filenames(drain(list)), names.mid(35, 5));
+    EXPECT_EQ(intake.ImageList(), movedPage) << "names no longer listed are forgotten first";
+
+    // A shorter page: one unlisted name is forgotten per picture handed over.
+    const QString newest = QStringLiteral("20161206150000_1.jpg");
+    cycle(names.mid(35, 5) + QStringList{newest});
+    EXPECT_EQ(intake.ImageList(), names.mid(6) + QStringList{newest});
 }
 
 TEST_F(ImageIntakeTest, NoListMeansNoHandOver) {
@@ -240,19 +249,22 @@ TEST_F(DownloadedPictureTest, BrokenPicturesAndUnwritableFoldersFailWithALogLine
 TEST_F(DownloadedPictureTest, UnsafeNamesAreShownButNeverSaved) {
     const QString images = handling.ImageFolder;
     struct Case {
-        QString volName, filename;
+        QString volName, filename, folder;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral(".."), QStringLiteral("20161206140312_1.jpg")},
-        {QStringLiteral("a/../../b"), QStringLiteral("20161206140312_1.jpg")},
-        {QStringLiteral("cam"), QStringLiteral("20161206140312/../../../x.jpg")},
-        {QStringLiteral("cam"), QStringLiteral("20161206140312\\..\\x.jpg")},
-        {QStringLiteral("cam"), QStringLiteral("20161206140312\n.jpg")},
-        {QString(), QStringLiteral("20161206140312_1.jpg")},
+        {QStringLiteral(".."), QStringLiteral("20161206140312_1.jpg"), images},
+        {QStringLiteral("a/../../b"), QStringLiteral("20161206140312_1.jpg"), images},
+        {QStringLiteral("cam"), QStringLiteral("20161206140312/../../../x.jpg"), images},
+        {QStringLiteral("cam"), QStringLiteral("20161206140312\\..\\x.jpg"), images},
+        {QStringLiteral("cam"), QStringLiteral("20161206140312\n.jpg"), images},
+        {QString(), QStringLiteral("20161206140312_1.jpg"), images},
+        // An empty image folder would put the tree below the file system root.
+        {QStringLiteral("cam"), QStringLiteral("20161206140312_1.jpg"), QString()},
     };
     int lines = 0;
     for (const Case& c : cases) {
         handling.VolName = c.volName;
+        handling.ImageFolder = c.folder;
         rec->Filename = c.filename;
         EXPECT_TRUE(LoadDownloadedJpg(*rec, jpeg, handling)) << c.filename.toStdString();
         EXPECT_TRUE(rec->FullPath.isEmpty());
