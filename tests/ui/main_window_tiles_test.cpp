@@ -10,6 +10,7 @@
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
+#include "main_window_fakes.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -69,11 +70,13 @@ protected:
         QCoreApplication::sendPostedEvents(form.get());
     }
 
-    struct NoLarge : TLargeView {
-        void SetImage(const TImageListRec*, const QString&, int) override {}
-        bool IsVisible() const override { return false; }
-        void Show() override {}
-        void Hide() override {}
+    struct FakeLarge : TLargeView {
+        void SetImage(const TImageListRec*, const QString& text, int) override { Text = text; }
+        bool IsVisible() const override { return Visible; }
+        void Show() override { Visible = true; }
+        void Hide() override { Visible = false; }
+        QString Text;
+        bool Visible = false;
     } large;
     TempAppPath app;
     AgencySim sim;
@@ -206,4 +209,31 @@ TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
     QTest::qWait(300);
     EXPECT_EQ(Tile(0)->Pictures().Count(), 1);
     EXPECT_EQ(ImageRecCount(FetchedImages), 0);
+}
+
+TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
+    Create();
+    form->show();
+    form->AddOrvane2(SimName(0));
+    auto rec = NewImageRec();
+    TryEncodeDateTime(2024, 5, 1, 10, 7, 0, 0, rec->DataTime);
+    form->Frame(0)->QueueImage(std::move(rec));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() == 1; }, kWaitMs));
+
+    // The tile sits at (8, 8); its menu bar covers its bottom 40 rows.
+    const QPoint picture(8 + 80, 8 + 60);
+    SendMouse(*form, QEvent::MouseButtonPress, picture);
+    SendMouse(*form, QEvent::MouseButtonRelease, picture);
+    SendMouse(*form, QEvent::MouseButtonDblClick, picture);
+    EXPECT_TRUE(large.Visible);
+    EXPECT_EQ(large.Text, SimName(0) + QStringLiteral("(10:07:00)"));
+
+    HoverAt(*form, QPoint(8 + 140, 8 + 120));
+    ASSERT_TRUE(Tile(0)->MenuMode());
+    ClickAt(*form, QPoint(8 + 140, 8 + 120), QPoint(8 + 140, 8 + 120));
+    QCoreApplication::sendPostedEvents(form.get());
+    EXPECT_EQ(form->FrameCount(), 0);
+    EXPECT_FALSE(large.Visible) << "the tile that fed the large view hid it";
+    EXPECT_EQ(Settings().RecentVolsList, QStringList{SimName(0)});
+    Settings().RecentVolsList.clear();
 }
