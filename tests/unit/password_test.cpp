@@ -29,8 +29,9 @@ TEST(Password, SealedFormRoundTripsAndIsDifferentEachTime) {
         const QString second = EncodePassword(password);
         EXPECT_NE(first, second);
         // Random sealed bytes may hold a one-letter password by chance; longer ones never.
-        if (password.size() > 4)
+        if (password.size() > 4) {
             EXPECT_FALSE(QByteArray::fromBase64(first.toLatin1()).contains(password.toUtf8()));
+        }
         EXPECT_EQ(DecodePassword(first), password);
         EXPECT_EQ(DecodePassword(second), password);
     }
