@@ -2,11 +2,17 @@
 
 #include "common/AppGlobals.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
-TempAppPath::TempAppPath() : FOldPath(AppPath()) { SetAppPath(FDir.path()); }
+TempAppPath::TempAppPath() : FOldPath(AppPath()) {
+    SetAppPath(FDir.path());
+}
 
-TempAppPath::~TempAppPath() { SetAppPath(FOldPath); }
+TempAppPath::~TempAppPath() {
+    SetAppPath(FOldPath);
+}
 
 QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
@@ -20,4 +26,15 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // A temporary program folder: AppPath points at it while the object lives.
 class TempAppPath {
@@ -19,3 +20,7 @@ private:
 
 QByteArray ReadWholeFile(const QString& path);
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// Polls condition every 20 ms until it holds (true) or timeoutMs has passed (false); for tests
+// that watch another process, which sends no events.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
