@@ -46,24 +46,29 @@ std::optional<Key> ReadKey(const QByteArray& path) {
 }
 
 // Creates the key file with mode 0600; when another writer got there first, its key is used.
+// The key is written whole into a temporary file and then linked into place, so that no reader
+// ever sees a key file that is still being written.
 std::optional<Key> ReadOrCreateKey(const QString& fileName) {
     const QByteArray path = QFile::encodeName(fileName);
     if (auto key = ReadKey(path))
         return key;
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return ReadKey(path);
+        return std::nullopt;
     Key key{};
     crypto_secretbox_keygen(key.data());
-    const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+    const bool written = ::fchmod(fd, 0600) == 0 &&
+                         ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
+                         ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(path.constData());
-        sodium_memzero(key.data(), key.size());
-        return std::nullopt;
-    }
-    return key;
+    const bool linked = written && closed && ::link(temporary.constData(), path.constData()) == 0;
+    ::unlink(temporary.constData());
+    if (linked)
+        return key;
+    sodium_memzero(key.data(), key.size());
+    return ReadKey(path);
 }
 } // namespace
 
