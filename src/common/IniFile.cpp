@@ -12,6 +12,18 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 const QByteArray kUtf16LeMark("\xFF\xFE");
 const QByteArray kUtf16BeMark("\xFE\xFF");
 
+// Only blanks and control characters: an ideographic space belongs to the value, so Japanese
+// names and paths come back exactly as they were written.
+QString TrimBlanks(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start].unicode() <= u' ')
+        ++start;
+    while (end > start && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -102,11 +114,11 @@ void IniFile::Parse(const QString& text) {
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     Section* current = nullptr;
     for (const QString& rawLine : text.split(lineBreak)) {
-        const QString line = rawLine.trimmed();
+        const QString line = TrimBlanks(rawLine);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = line.mid(1, line.size() - 2).trimmed();
+            const QString name = TrimBlanks(line.mid(1, line.size() - 2));
             current = FindSection(name);
             if (!current)
                 current = &AddSection(name);
@@ -118,7 +130,8 @@ void IniFile::Parse(const QString& text) {
         if (eq < 0)
             current->lines.push_back({line, QString(), false});
         else
-            current->lines.push_back({line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
+            current->lines.push_back(
+                {TrimBlanks(line.left(eq)), TrimBlanks(line.mid(eq + 1)), true});
     }
 }
 

@@ -103,13 +103,18 @@ TEST(IniFile, KeepsTheByteOrderMarkOfEachEncodingAndCarriesJapaneseText) {
         {"utf-16be mark", QStringConverter::Utf16BE, QByteArray("\xFE\xFF")},
         {"no mark", QStringConverter::Utf8, QByteArray()},
     };
-    const QString stored = QStringLiteral("[Frame]\r\nRecentVols=桜島,霧島山,\r\n\r\n");
+    // Ideographic spaces belong to the text; only blanks and control characters are trimmed.
+    const QString stored = QStringLiteral("[Frame]\r\nRecentVols=桜島,霧島山,\r\n\r\n"
+                                          "[Sokuho]\r\nSoundFile=\u3000/音/鐘\u3000\r\n\r\n");
     for (const Case& c : cases) {
         IniFixture f;
         ASSERT_TRUE(WriteWholeFile(f.path, c.mark + Encode(c.encoding, stored)));
         IniFile ini(f.path);
         EXPECT_EQ(ini.ReadString(QStringLiteral("Frame"), QStringLiteral("RecentVols"), QString()),
                   QStringLiteral("桜島,霧島山,"))
+            << c.name;
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Sokuho"), QStringLiteral("SoundFile"), QString()),
+                  QStringLiteral("\u3000/音/鐘\u3000"))
             << c.name;
         ini.WriteString(QStringLiteral("Folder"), QStringLiteral("Images"),
                         QStringLiteral("/home/利用者/画像"));
