@@ -16,10 +16,8 @@ const TTileRects& TOrvaneraForm::SelectedRects() const {
 }
 
 void TOrvaneraForm::SetWindow() {
-    Guarded("TOrvaneraForm.SetWindow", [&] {
-        const TRect& last = SelectedRects()[MaxTiles - 1];
-        FPaintBoxSize = QSize(last.Right + TileMargin, last.Bottom + TileMargin);
-    });
+    Guarded("TOrvaneraForm.SetWindow",
+            [&] { FPaintBoxSize = PaintBoxSize(Settings().FrameDirection); });
 }
 
 void TOrvaneraForm::ResetWindow() {
@@ -27,8 +25,7 @@ void TOrvaneraForm::ResetWindow() {
         SetWindow();
         SetBitmaps();
         const TTileRects& rects = SelectedRects();
-        const TRect& last = rects[FFrames.empty() ? 0 : FrameCount() - 1];
-        setFixedSize(last.Right + TileMargin, last.Bottom + TileMargin);
+        setFixedSize(ClientSizeForTiles(Settings().FrameDirection, FrameCount()));
         if (FFrames.empty())
             FBufBitmap.fill(TColorToRgb(Settings().FrameColor));
         else
