@@ -70,6 +70,13 @@ TSelectVolForm::~TSelectVolForm() {
     SavePosition();
 }
 
+// The selection outlives a showing, and the camera chosen last time has been opened since: OK is
+// weighed again, so that a camera open in a tile cannot be chosen twice.
+void TSelectVolForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    ListView1SelectItem();
+}
+
 void TSelectVolForm::SavePosition() {
     FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
     FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());

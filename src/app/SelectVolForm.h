@@ -44,6 +44,9 @@ public:
     QPushButton* Button2 = nullptr;
     QLabel* Label1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void SetVolItems();
     void SetRecentItems();

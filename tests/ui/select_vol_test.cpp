@@ -101,6 +101,23 @@ TEST_F(SelectVolTest, OpenCameraIsRedAndCannotBeChosen) {
     EXPECT_TRUE(form->Button1->isEnabled());
 }
 
+TEST_F(SelectVolTest, CameraChosenLastTimeAndOpenedSinceCannotBeChosenAgain) {
+    auto form = MakeForm();
+    Select(*form, 2);
+    ASSERT_TRUE(form->Button1->isEnabled());
+    form->Button1->click();
+    // Its tile opened; the selection stays for the next showing.
+    form->AddVol(SimName(2));
+    form->show();
+    EXPECT_FALSE(form->Button1->isEnabled());
+    form->hide();
+
+    Select(*form, 3);
+    form->show();
+    EXPECT_TRUE(form->Button1->isEnabled());
+    form->hide();
+}
+
 TEST_F(SelectVolTest, OkAndCancelCloseWithTheirResults) {
     auto form = MakeForm();
     Select(*form, 0);
