@@ -29,7 +29,10 @@ QDateTime DateTimeToQDateTime(TDateTime value) {
         ms -= static_cast<qint64>(kMsPerDay);
         wholeDays += value >= 0 ? 1 : -1;
     }
-    return QDateTime(kEpoch.addDays(wholeDays), QTime(0, 0).addMSecs(static_cast<int>(ms)));
+    // The value is a wall-clock reading without a zone: kept out of local time, a reading that
+    // falls into a daylight-saving gap of this machine's zone stays valid and unchanged.
+    return QDateTime(kEpoch.addDays(wholeDays), QTime(0, 0).addMSecs(static_cast<int>(ms)),
+                     Qt::UTC);
 }
 
 TDateTime QDateTimeToDateTime(const QDateTime& value) {
@@ -41,7 +44,9 @@ TDateTime QDateTimeToDateTime(const QDateTime& value) {
     return out;
 }
 
-TDateTime NowDateTime() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+TDateTime NowDateTime() {
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
+}
 
 QString FormatDateTime(const QString& pattern, TDateTime value) {
     return DateTimeToQDateTime(value).toString(pattern);

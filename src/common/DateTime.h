@@ -8,6 +8,7 @@ using TDateTime = double;
 // Builds a date-time from its parts; false when the parts do not form a valid date-time.
 bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
                        TDateTime& out);
+// Date and time of day as they stand, in a QDateTime without local-time adjustments.
 QDateTime DateTimeToQDateTime(TDateTime value);
 TDateTime QDateTimeToDateTime(const QDateTime& value);
 TDateTime NowDateTime();

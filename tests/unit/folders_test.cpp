@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 TEST(Folders, DatedFoldersUseFourDigitYearsAndTwoDigitPartsOnTheTwentyFourHourClock) {
@@ -24,6 +25,26 @@ TEST(Folders, DatedFoldersUseFourDigitYearsAndTwoDigitPartsOnTheTwentyFourHourCl
         EXPECT_EQ(HourFolder(QStringLiteral("X"), t), QString::fromUtf8(c.hour));
         EXPECT_EQ(DayFolder(QStringLiteral("X"), t), QString::fromUtf8(c.day));
     }
+}
+
+TEST(Folders, DatedFoldersOfAnHourThatTheLocalClockSkipsStayInThatHour) {
+    // Picture times are the agency's wall clock; a local daylight-saving gap must not move them.
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    TDateTime t = 0;
+    ASSERT_TRUE(TryEncodeDateTime(2024, 3, 31, 2, 30, 0, 0, t));
+    const QString hour = HourFolder(QStringLiteral("X"), t);
+    const QString day = DayFolder(QStringLiteral("X"), t);
+    const QString tileTime = FormatDateTime(QStringLiteral("hh:mm:ss"), t);
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
+    EXPECT_EQ(hour, QStringLiteral("X/2024/03/31/02"));
+    EXPECT_EQ(day, QStringLiteral("X/2024/03/31"));
+    EXPECT_EQ(tileTime, QStringLiteral("02:30:00"));
 }
 
 TEST(Folders, DeleteFolderTreeRemovesEverythingAndIgnoresWhatIsNotAFolder) {

@@ -1,8 +1,8 @@
+#include "TestSupport.h"
 #include "common/AppGlobals.h"
 #include "common/DateTime.h"
 #include "common/ErrorLog.h"
 #include "common/FetchedImages.h"
-#include "TestSupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -41,9 +41,11 @@ TEST(DateTime, RoundTripsThroughQDateTime) {
     TDateTime t = 0;
     ASSERT_TRUE(TryEncodeDateTime(2016, 12, 6, 14, 3, 12, 0, t));
     EXPECT_NEAR(t, 42710.585555555, 1e-6);
-    EXPECT_EQ(DateTimeToQDateTime(t), QDateTime(QDate(2016, 12, 6), QTime(14, 3, 12)));
+    EXPECT_EQ(DateTimeToQDateTime(t).date(), QDate(2016, 12, 6));
+    EXPECT_EQ(DateTimeToQDateTime(t).time(), QTime(14, 3, 12));
     EXPECT_EQ(QDateTimeToDateTime(DateTimeToQDateTime(t)), t);
-    EXPECT_EQ(DateTimeToQDateTime(0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(DateTimeToQDateTime(0).date(), QDate(1899, 12, 30));
+    EXPECT_EQ(DateTimeToQDateTime(0).time(), QTime(0, 0));
     EXPECT_FALSE(TryEncodeDateTime(2016, 13, 1, 0, 0, 0, 0, t));
     EXPECT_FALSE(TryEncodeDateTime(2017, 2, 29, 0, 0, 0, 0, t));
     EXPECT_FALSE(TryEncodeDateTime(2016, 1, 1, 24, 0, 0, 0, t));
