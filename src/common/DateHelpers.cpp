@@ -22,17 +22,6 @@ std::optional<int> ParseDecimal(const QString& text) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// Trims blanks and control characters, as the era pieces may carry either.
-QString TrimControls(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start].unicode() <= u' ')
-        ++start;
-    while (end > start && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 struct Era {
     QString name;
     int firstYear; // the calendar year of era year 1, less one
@@ -89,7 +78,7 @@ TDateTime HeiseiToDateTime(const QString& text) {
     std::array<int, 5> values{};
     for (size_t i = 0; i < markers.size(); ++i) {
         CutText(rest, markers[i], head);
-        const std::optional<int> value = ParseDecimal(TrimControls(head));
+        const std::optional<int> value = ParseDecimal(TrimBlanks(head));
         if (!value)
             return 0;
         values[i] = *value;

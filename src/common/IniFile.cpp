@@ -1,5 +1,7 @@
 #include "common/IniFile.h"
 
+#include "common/TextHelpers.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -11,18 +13,6 @@ namespace {
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 const QByteArray kUtf16LeMark("\xFF\xFE");
 const QByteArray kUtf16BeMark("\xFE\xFF");
-
-// Only blanks and control characters: an ideographic space belongs to the value, so Japanese
-// names and paths come back exactly as they were written.
-QString TrimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start].unicode() <= u' ')
-        ++start;
-    while (end > start && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.mid(start, end - start);
-}
 
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;

@@ -50,3 +50,13 @@ QString ToHalfWidth(const QString& text) {
             c = QChar(static_cast<char16_t>(c.unicode() - kOffset));
     return result;
 }
+
+QString TrimBlanks(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start].unicode() <= u' ')
+        ++start;
+    while (end > start && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(start, end - start);
+}

@@ -14,3 +14,6 @@ bool FindLine(const QString& text, const QStringList& lines, int& index);
 QString StripTags(const QString& text);
 // Full-width forms U+FF10..U+FF5A narrowed to their ASCII characters.
 QString ToHalfWidth(const QString& text);
+// The text without leading and trailing blanks and control characters (code points up to
+// U+0020); an ideographic space is kept, as it belongs to Japanese names.
+QString TrimBlanks(const QString& text);

@@ -77,3 +77,14 @@ TEST(TextHelpers, StripTagsAndToHalfWidth) {
     for (const auto& [in, out] : narrowed)
         EXPECT_EQ(ToHalfWidth(in), out) << in.toStdString();
 }
+
+TEST(TextHelpers, TrimBlanksKeepsIdeographicSpaces) {
+    const std::pair<QString, QString> trimmed[] = {
+        {QStringLiteral(" \t28\r\n"), QStringLiteral("28")},
+        {QStringLiteral("　桜島　"), QStringLiteral("　桜島　")},
+        {QStringLiteral(" \x01"), QString()},
+        {QStringLiteral("a b"), QStringLiteral("a b")},
+    };
+    for (const auto& [in, out] : trimmed)
+        EXPECT_EQ(TrimBlanks(in), out) << in.toStdString();
+}
