@@ -136,6 +136,7 @@ private:
     void SetupTray();
     void ShowFromTray(bool hideTrayIcon);
     void MinimiseToTray();
+    void HideToTray();
 
     bool TheFirst = true;
     bool RepaintOK = false;

@@ -124,7 +124,7 @@ void TOrvaneraForm::MainMenuClick(int x, int y) {
         close();
         break;
     case TMainMenuAction::Hide:
-        hide();
+        HideToTray();
         break;
     case TMainMenuAction::None:
         break;

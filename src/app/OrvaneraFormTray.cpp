@@ -40,6 +40,16 @@ void TOrvaneraForm::MinimiseToTray() {
     FTrayIcon->show();
 }
 
+void TOrvaneraForm::HideToTray() {
+    // Without a tray a hidden window could never be shown again: it is minimised instead.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        hide();
+        FTrayIcon->show();
+    } else {
+        showMinimized();
+    }
+}
+
 void TOrvaneraForm::StartHidden() {
     FormShow();
     if (QSystemTrayIcon::isSystemTrayAvailable())

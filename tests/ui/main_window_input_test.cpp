@@ -54,9 +54,12 @@ TEST_F(MainWindowInput, BandIconsActOnClick) {
 }
 
 TEST_F(MainWindowInput, ShiftCrossHidesWithoutClosing) {
+    // The offscreen platform has no tray: the window is minimised, so it can still be reached.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     QSignalSpy closed(form.get(), &TOrvaneraForm::Closed);
     ClickAt(*form, QPoint(158, 15), QPoint(158, 15), Qt::ShiftModifier);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(closed.count(), 0);
     EXPECT_FALSE(AppClosing);
 }
