@@ -51,6 +51,11 @@ struct TLinearVector {
     __m128i Factor;
     __m128i Shift;
 
+    static TLinearVector For(int high, int low, int factor, int shift) {
+        return {_mm_set1_epi8(static_cast<char>(high)), _mm_set1_epi8(static_cast<char>(low)),
+                _mm_set1_epi16(static_cast<short>(factor)), _mm_cvtsi32_si128(shift)};
+    }
+
     __m128i Map(__m128i bytes) const {
         const __m128i zero = _mm_setzero_si128();
         const __m128i x = _mm_subs_epu8(_mm_min_epu8(bytes, High), Low);
@@ -70,9 +75,7 @@ void TLevelMapper::MapBytes(const uchar* in, uchar* out, int count) const {
     int i = 0;
 #if defined(__SSE2__)
     if (FLinear) {
-        const TLinearVector map{
-            _mm_set1_epi8(static_cast<char>(FHigh)), _mm_set1_epi8(static_cast<char>(FLow)),
-            _mm_set1_epi16(static_cast<short>(FFactor)), _mm_cvtsi32_si128(FShift)};
+        const TLinearVector map = TLinearVector::For(FHigh, FLow, FFactor, FShift);
         for (; i + 16 <= count; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), map.Map(v));
@@ -87,9 +90,7 @@ void TLevelMapper::MapColourBytes(const uchar* in, uchar* out, int pixels) const
     int i = 0;
 #if defined(__SSE2__)
     if (FLinear) {
-        const TLinearVector map{
-            _mm_set1_epi8(static_cast<char>(FHigh)), _mm_set1_epi8(static_cast<char>(FLow)),
-            _mm_set1_epi16(static_cast<short>(FFactor)), _mm_cvtsi32_si128(FShift)};
+        const TLinearVector map = TLinearVector::For(FHigh, FLow, FFactor, FShift);
         const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xff000000u));
         for (; i + 4 <= pixels; i += 4) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
