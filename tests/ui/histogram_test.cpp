@@ -3,6 +3,7 @@
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
+#include "TestHistogramForm.h"
 #include "TestSupport.h"
 
 #include <QPushButton>
@@ -28,15 +29,6 @@ PImageListRec MakeRec(const QImage& picture) {
     rec->LargeBitmap = picture;
     return rec;
 }
-
-class TestHistogramForm : public THistogramForm {
-public:
-    using THistogramForm::THistogramForm;
-    QStringList messages;
-
-protected:
-    void ShowMessage(const QString& text) override { messages << text; }
-};
 
 class HistogramTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
+#include "TestHistogramForm.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -48,15 +49,6 @@ public:
 
 protected:
     QString AskSaveFileName() override { return nextSaveName; }
-};
-
-class TestHistogramForm : public THistogramForm {
-public:
-    using THistogramForm::THistogramForm;
-    QStringList messages;
-
-protected:
-    void ShowMessage(const QString& text) override { messages << text; }
 };
 
 // Receives the folders the window asks the desktop to open.
