@@ -24,8 +24,9 @@ void ShowNoClientBox(QWidget* parent) {
 }
 } // namespace
 
-TSelectVolForm::TSelectVolForm(IniFile& ini, TSelectVolHooks hooks, QWidget* parent)
-    : QDialog(parent), FIni(ini), FVolsList(std::make_unique<TGetVolsList>()) {
+TSelectVolForm::TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolHooks hooks,
+                               QWidget* parent)
+    : QDialog(parent), FIni(ini), FVolsList(volsList) {
     setWindowTitle(QStringLiteral("火山カメラ選択"));
     setFixedSize(405, 163);
     QFont dialogFont(QStringLiteral("Tahoma"));
@@ -57,16 +58,15 @@ TSelectVolForm::TSelectVolForm(IniFile& ini, TSelectVolHooks hooks, QWidget* par
     Label1->move(320, 112);
 
     const auto load = hooks.Load ? hooks.Load : LoadCatalogue;
-    if (!load(*FVolsList))
+    if (!load(FVolsList))
         (hooks.NoClientBox ? hooks.NoClientBox : ShowNoClientBox)(this);
-    Label1->setText(QString::number(FVolsList->Count()));
+    Label1->setText(QString::number(FVolsList.Count()));
     Label1->adjustSize();
     SetVolItems();
 }
 
 TSelectVolForm::~TSelectVolForm() {
     ListView1->clear();
-    FVolsList.reset();
     SavePosition();
 }
 
@@ -83,11 +83,11 @@ void TSelectVolForm::SavePosition() {
 }
 
 void TSelectVolForm::SetVolItems() {
-    if (FVolsList->Count() == 0)
+    if (FVolsList.Count() == 0)
         return;
     ListView1->setUpdatesEnabled(false);
-    for (int i = 0; i < FVolsList->Count(); ++i) {
-        TVolsListRec* entry = FVolsList->GetItem(i);
+    for (int i = 0; i < FVolsList.Count(); ++i) {
+        TVolsListRec* entry = FVolsList.GetItem(i);
         auto* item = new QListWidgetItem(entry->Name, ListView1);
         item->setData(kEntryRole, QVariant::fromValue(static_cast<void*>(entry)));
         DrawItem(item);

@@ -24,9 +24,11 @@ class TSelectVolForm : public QDialog {
 
 public:
     // FormCreate: reads the position from section "CamSelectForm" of ini, then loads the
-    // catalogue at once and lists it. ini must outlive the dialog.
-    explicit TSelectVolForm(IniFile& ini, TSelectVolHooks hooks = {}, QWidget* parent = nullptr);
-    // FormDestroy: releases the catalogue and writes the position.
+    // catalogue at once and lists it. ini and volsList belong to the caller and must outlive the
+    // dialog: the catalogue is also read by parts that stop after the windows are gone.
+    TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolHooks hooks = {},
+                   QWidget* parent = nullptr);
+    // FormDestroy: writes the position.
     ~TSelectVolForm() override;
 
     // Marks the camera as open in a tile.
@@ -36,7 +38,7 @@ public:
     // The selected camera's name and catalogue number; false without a selected camera.
     bool GetSelectedOrvane(QString& orvaneName, int& orvaneIndex) const;
 
-    TGetVolsList& VolsList() { return *FVolsList; }
+    TGetVolsList& VolsList() { return FVolsList; }
     void SavePosition();
 
     QListWidget* ListView1 = nullptr;
@@ -56,5 +58,5 @@ private:
     void DrawItem(QListWidgetItem* item);
 
     IniFile& FIni;
-    std::unique_ptr<TGetVolsList> FVolsList;
+    TGetVolsList& FVolsList;
 };

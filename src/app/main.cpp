@@ -50,12 +50,14 @@ int main(int argc, char** argv) {
 
     TTerminationSignals terminationSignals;
 
+    // The camera catalogue outlives every window and every thread that reads it.
+    TGetVolsList volsList;
     // Created in this order, destroyed in the reverse one.
     auto mainForm = std::make_unique<TOrvaneraForm>();
     auto largeImageForm = std::make_unique<TLargeImageForm>(mainForm->Ini());
     auto histogramForm = std::make_unique<THistogramForm>(mainForm->Ini(), *largeImageForm);
     // Loads the camera catalogue before the message loop runs.
-    auto selectVolForm = std::make_unique<TSelectVolForm>(mainForm->Ini());
+    auto selectVolForm = std::make_unique<TSelectVolForm>(mainForm->Ini(), volsList);
     mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
 
     QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);

@@ -53,7 +53,8 @@ protected:
         if (!hooks.NoClientBox)
             hooks.NoClientBox = [](QWidget*) {
             };
-        dialog = std::make_unique<TSelectVolForm>(form->Ini(), std::move(hooks));
+        volsList = std::make_unique<TGetVolsList>();
+        dialog = std::make_unique<TSelectVolForm>(form->Ini(), *volsList, std::move(hooks));
         form->SetTileParts(dialog.get(), &large, [](const QString&, int, int, quint64) {
             return std::make_unique<QuietFetcher>();
         });
@@ -81,6 +82,7 @@ protected:
     TempAppPath app;
     AgencySim sim;
     std::unique_ptr<TOrvaneraForm> form;
+    std::unique_ptr<TGetVolsList> volsList;
     std::unique_ptr<TSelectVolForm> dialog;
 };
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +33,8 @@ protected:
             hooks.NoClientBox = [this](QWidget*) {
                 ++FBoxes;
             };
-        return std::make_unique<TSelectVolForm>(FIni, std::move(hooks));
+        // Each dialog loads a catalogue of its own, as the program's one dialog does.
+        return std::make_unique<TSelectVolForm>(FIni, FVolsLists.emplace_back(), std::move(hooks));
     }
 
     static QColor Colour(const TSelectVolForm& form, int row) {
@@ -44,6 +46,7 @@ protected:
 
     TempAppPath FApp;
     IniFile FIni{FApp.file(QStringLiteral("Tesmora.ini"))};
+    std::deque<TGetVolsList> FVolsLists;
     AgencySim FSim;
     int FBoxes = 0;
 };
