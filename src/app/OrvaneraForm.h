@@ -92,6 +92,7 @@ Q_SIGNALS:
     void AddCameraRequested();
     void FileManagerRequested();
     void SettingsRequested();
+    void SokuhoRequested();
     // A tile of this camera is being closed by its close icon.
     void FrameClosed(const QString& volName);
     // The window was closed: the program ends.

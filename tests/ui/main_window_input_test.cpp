@@ -82,15 +82,31 @@ TEST_F(MainWindowInput, CrossClosesAndRecordsFourSlots) {
     EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char(';')).toStdString();
 }
 
-TEST_F(MainWindowInput, TrayMenuEndsTheProgramOrOpensTheWindow) {
+TEST_F(MainWindowInput, TrayMenuOpensTheWindowsOrEndsTheProgram) {
     ASSERT_NE(form->TrayIcon(), nullptr);
     QMenu* menu = form->TrayIcon()->contextMenu();
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(items[0]->text(), QStringLiteral("開く"));
     EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ(items[2]->text(), QStringLiteral("終了"));
+    EXPECT_TRUE(items[5]->isSeparator());
+    EXPECT_EQ(items[6]->text(), QStringLiteral("終了"));
+
+    struct WindowItem {
+        int item;
+        const char* text;
+        void (TOrvaneraForm::*signal)();
+    };
+    for (const WindowItem& w :
+         {WindowItem{2, "設定", &TOrvaneraForm::SettingsRequested},
+          WindowItem{3, "ファイルマネージャ", &TOrvaneraForm::FileManagerRequested},
+          WindowItem{4, "噴火速報", &TOrvaneraForm::SokuhoRequested}}) {
+        EXPECT_EQ(items[w.item]->text(), QString::fromUtf8(w.text));
+        QSignalSpy requested(form.get(), w.signal);
+        items[w.item]->trigger();
+        EXPECT_EQ(requested.count(), 1) << w.text;
+    }
 
     form->hide();
     items[0]->trigger();
@@ -98,7 +114,7 @@ TEST_F(MainWindowInput, TrayMenuEndsTheProgramOrOpensTheWindow) {
     EXPECT_FALSE(form->TrayIcon()->isVisible());
 
     QSignalSpy closed(form.get(), &TOrvaneraForm::Closed);
-    items[2]->trigger();
+    items[6]->trigger();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(AppClosing);
 }
