@@ -242,6 +242,27 @@ TEST_F(FileManagerTest, SecondListingDuringDecodingShowsOnlyTheSecond) {
     EXPECT_EQ(makerCalls.load(), 3) << "the first listing's queued pictures were dropped";
 }
 
+TEST_F(FileManagerTest, ClosingTheWindowDropsTheThumbnailsStillQueued) {
+    for (const char* name : {"20161201120000.jpg", "20161201120200.jpg", "20161201120400.jpg"})
+        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/13/20161201130000.jpg"), kBlue);
+    Create(true);
+    form->show();
+    Select(QStringLiteral("camA"));
+    Display();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerCalls > 0; }, kWaitMs));
+    form->close();
+    EXPECT_EQ(form->ThumbnailsPending(), 0);
+    gate.Open();
+    form->show();
+    Select(QStringLiteral("camA"));
+    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 13));
+    Display();
+    WaitForThumbnails();
+    EXPECT_TRUE(Near(Icon(0).pixel(40, 30), kBlue));
+    EXPECT_EQ(makerCalls.load(), 2) << "only the picture being made when the window closed";
+}
+
 TEST_F(FileManagerTest, BrokenPicturesStayListedWithoutAPicture) {
     Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
     Write(QStringLiteral("camA/2016/12/01/12/20161201120200.jpg"), "damaged");

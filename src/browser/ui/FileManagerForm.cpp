@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -188,6 +189,13 @@ void TFileManagerForm::showEvent(QShowEvent* event) {
         SetListBox();
 }
 
+void TFileManagerForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A closed window decodes no more; the pictures listed keep what they show so far.
+    if (!event->spontaneous())
+        ClearThumbnailWork();
+}
+
 void TFileManagerForm::SetListBox() {
     try {
         ListBox1->clear();
@@ -203,9 +211,14 @@ void TFileManagerForm::N3Click() {
     SetListBox();
 }
 
-void TFileManagerForm::ClearFileList() {
+void TFileManagerForm::ClearThumbnailWork() {
     FThumbnails->Cancel();
+    FListing = 0;
     FThumbnailsPending = 0;
+}
+
+void TFileManagerForm::ClearFileList() {
+    ClearThumbnailWork();
     FFileList.clear();
 }
 

@@ -101,6 +101,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -110,6 +111,7 @@ private:
     QWidget* BuildPanel2();
     QWidget* BuildPanel3();
     void BuildListView();
+    void ClearThumbnailWork();
     void ClearFileList();
     void GetFiles(const QString& folder);
     void ThumbnailReady(quint64 listing, int index, const TThumbnailResult& result);
