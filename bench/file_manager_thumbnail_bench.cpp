@@ -1,6 +1,7 @@
 // The browser's listing of a folder of saved 640 x 480 pictures with their 80 x 60 thumbnails:
-// the DCT-scaled decode it uses against a full decode stretched down. The scaled line should be
-// at least 3 times faster than the full one at each folder size.
+// the DCT-scaled decode it uses against a full decode stretched down; compare the two lines at
+// each folder size. Scaling saves the inverse DCT, the upsampling and the colour conversion, not
+// the Huffman decoding of every coefficient, so the gain shrinks as a picture's noise grows.
 #include "BenchPicture.h"
 #include "browser/SavedPictures.h"
 #include "browser/Thumbnail.h"
