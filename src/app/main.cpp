@@ -3,6 +3,8 @@
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
 #include "app/TerminationSignals.h"
+#include "browser/ui/FileManagerForm.h"
+#include "browser/ui/FileManagerViewerForm.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
@@ -58,9 +60,18 @@ int main(int argc, char** argv) {
     auto histogramForm = std::make_unique<THistogramForm>(mainForm->Ini(), *largeImageForm);
     // Loads the camera catalogue before the message loop runs.
     auto selectVolForm = std::make_unique<TSelectVolForm>(mainForm->Ini(), volsList);
+    auto fileManagerForm = std::make_unique<TFileManagerForm>(mainForm->Ini(), volsList);
+    auto fileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(mainForm->Ini());
+    fileManagerForm->SetViewer(fileManagerViewerForm.get());
     mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
 
     QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
+    QObject::connect(mainForm.get(), &TOrvaneraForm::FileManagerRequested, fileManagerForm.get(),
+                     [&] {
+                         fileManagerForm->show();
+                         fileManagerForm->raise();
+                         fileManagerForm->activateWindow();
+                     });
     QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
                      &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm.get(),
@@ -73,6 +84,9 @@ int main(int argc, char** argv) {
 
     // The tiles live until the main window goes, last: they must not reach the windows after.
     mainForm->SetTileParts(nullptr, nullptr, {});
+    fileManagerForm->SetViewer(nullptr);
+    fileManagerViewerForm.reset();
+    fileManagerForm.reset();
     selectVolForm.reset();
     histogramForm.reset();
     largeImageForm.reset();

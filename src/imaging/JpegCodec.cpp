@@ -67,7 +67,21 @@ struct TDecodeState {
     ~TDecodeState() { jpeg_destroy_decompress(&Info); }
 };
 
-bool readHeader(TDecodeState& s, const unsigned char* data, size_t size, int scaleDenom) {
+// The largest of 8, 4 and 2 that divides the picture down to no less than atLeast; else 1.
+int scaleDenomFor(JDIMENSION width, JDIMENSION height, int atLeastWidth, int atLeastHeight) {
+    for (const unsigned denom : {8u, 4u, 2u}) {
+        // libjpeg rounds each scaled side up.
+        const auto scaledWidth = static_cast<int>((width + denom - 1) / denom);
+        const auto scaledHeight = static_cast<int>((height + denom - 1) / denom);
+        if (scaledWidth >= atLeastWidth && scaledHeight >= atLeastHeight)
+            return static_cast<int>(denom);
+    }
+    return 1;
+}
+
+// scaleDenom 0 picks the scale from the picture's size and atLeastWidth, atLeastHeight.
+bool readHeader(TDecodeState& s, const unsigned char* data, size_t size, int scaleDenom,
+                int atLeastWidth = 0, int atLeastHeight = 0) {
     initErrorManager(s.Err);
     s.Info.err = &s.Err.Base;
     if (setjmp(s.Err.Jump))
@@ -79,8 +93,11 @@ bool readHeader(TDecodeState& s, const unsigned char* data, size_t size, int sca
     jpeg_read_header(&s.Info, TRUE);
     s.Cmyk = s.Info.jpeg_color_space == JCS_CMYK || s.Info.jpeg_color_space == JCS_YCCK;
     s.Info.out_color_space = s.Cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    const int denom = scaleDenom != 0 ? scaleDenom
+                                      : scaleDenomFor(s.Info.image_width, s.Info.image_height,
+                                                      atLeastWidth, atLeastHeight);
     s.Info.scale_num = 1;
-    s.Info.scale_denom = static_cast<unsigned>(scaleDenom);
+    s.Info.scale_denom = static_cast<unsigned>(denom);
     jpeg_calc_output_dimensions(&s.Info);
     return true;
 }
@@ -165,18 +182,16 @@ TJpegDecodeResult DecodeJpeg(const QByteArray& bytes, int scaleDenom) {
                       static_cast<size_t>(bytes.size()), scaleDenom);
 }
 
-TJpegDecodeResult DecodeJpeg(const unsigned char* data, size_t size, int scaleDenom) {
+namespace {
+
+TJpegDecodeResult decode(const unsigned char* data, size_t size, int scaleDenom, QSize atLeast) {
     TJpegDecodeResult result;
-    if (scaleDenom != 1 && scaleDenom != 2 && scaleDenom != 4 && scaleDenom != 8) {
-        result.Error = QStringLiteral("JPEG scale must be 1, 2, 4 or 8");
-        return result;
-    }
     if (!data || size == 0) {
         result.Error = QStringLiteral("JPEG data are empty");
         return result;
     }
     const auto state = std::make_unique<TDecodeState>();
-    if (!readHeader(*state, data, size, scaleDenom)) {
+    if (!readHeader(*state, data, size, scaleDenom, atLeast.width(), atLeast.height())) {
         result.Error = messageOf(state->Err, "JPEG header unreadable");
         return result;
     }
@@ -197,6 +212,22 @@ TJpegDecodeResult DecodeJpeg(const unsigned char* data, size_t size, int scaleDe
     }
     result.Picture = std::move(picture);
     return result;
+}
+
+} // namespace
+
+TJpegDecodeResult DecodeJpeg(const unsigned char* data, size_t size, int scaleDenom) {
+    if (scaleDenom != 1 && scaleDenom != 2 && scaleDenom != 4 && scaleDenom != 8) {
+        TJpegDecodeResult result;
+        result.Error = QStringLiteral("JPEG scale must be 1, 2, 4 or 8");
+        return result;
+    }
+    return decode(data, size, scaleDenom, {});
+}
+
+TJpegDecodeResult DecodeJpegAtLeast(const QByteArray& bytes, QSize size) {
+    return decode(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                  static_cast<size_t>(bytes.size()), 0, size.expandedTo(QSize(1, 1)));
 }
 
 QByteArray EncodeJpeg(const QImage& picture, int quality) {

@@ -2,6 +2,7 @@
 // JPEG pictures in and out, through libjpeg.
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Largest picture the decoder accepts, in pixels of the decoded size; a header that promises
@@ -19,6 +20,9 @@ struct TJpegDecodeResult {
 // truncated data fail with a message.
 TJpegDecodeResult DecodeJpeg(const QByteArray& bytes, int scaleDenom = 1);
 TJpegDecodeResult DecodeJpeg(const unsigned char* data, size_t size, int scaleDenom = 1);
+// Decodes at the smallest of those fractions that still gives at least size on both sides: a
+// 640 x 480 picture asked for 80 x 60 decodes at 1/8, a smaller picture at full size.
+TJpegDecodeResult DecodeJpegAtLeast(const QByteArray& bytes, QSize size);
 
 // The picture as a baseline JPEG file (quality 1..100). Empty on failure or for a null picture.
 QByteArray EncodeJpeg(const QImage& picture, int quality);

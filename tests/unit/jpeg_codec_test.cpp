@@ -106,6 +106,25 @@ TEST(JpegCodec, ScaledDecodeDividesEachSide) {
     EXPECT_FALSE(DecodeJpeg(bytes, 3).ok());
 }
 
+TEST(JpegCodec, DecodeAtLeastPicksTheSmallestScaleThatCoversTheSize) {
+    const struct {
+        QSize picture;
+        QSize decoded;
+    } cases[] = {
+        {{640, 480}, {80, 60}}, {{1280, 960}, {160, 120}}, {{320, 240}, {80, 60}},
+        {{641, 481}, {81, 61}}, {{632, 480}, {158, 120}},  {{100, 75}, {100, 75}},
+        {{40, 30}, {40, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.width());
+        const QByteArray bytes = EncodeJpeg(gradient(c.picture.width(), c.picture.height()), 90);
+        const TJpegDecodeResult decoded = DecodeJpegAtLeast(bytes, QSize(80, 60));
+        ASSERT_TRUE(decoded.ok()) << decoded.Error.toStdString();
+        EXPECT_EQ(decoded.Picture.size(), c.decoded);
+    }
+    EXPECT_FALSE(DecodeJpegAtLeast(QByteArray("garbage"), QSize(80, 60)).ok());
+}
+
 TEST(JpegCodec, BrokenInputFailsWithAMessage) {
     const QByteArray bytes = EncodeJpeg(gradient(640, 480), 90);
     QByteArray oversized = bytes;

@@ -1,0 +1,455 @@
+#include "AgencySim.h"
+#include "SimCatalogue.h"
+#include "TestSupport.h"
+#include "browser/ui/DateTimePanel.h"
+#include "browser/ui/FileManagerForm.h"
+#include "browser/ui/FileManagerViewerForm.h"
+#include "camera/GetVolsList.h"
+#include "common/IniFile.h"
+#include "common/Settings.h"
+#include "imaging/JpegCodec.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+constexpr int kWaitMs = 30000;
+const QColor kRed(230, 20, 20);
+const QColor kBlue(20, 20, 230);
+
+// Holds the thumbnail maker back until opened.
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock lock(FMutex);
+        FChanged.wait(lock, [this] { return FOpen; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(FMutex);
+            FOpen = true;
+        }
+        FChanged.notify_all();
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FOpen = false;
+};
+
+TDateTime At(int year, int month, int day, int hour) {
+    TDateTime value = 0;
+    TryEncodeDateTime(year, month, day, hour, 0, 0, 0, value);
+    return value;
+}
+
+class FileManagerTest : public ::testing::Test {
+protected:
+    FileManagerTest() {
+        savedFolder = Settings().ImageFolder.get();
+        Settings().ImageFolder.set(images.path());
+    }
+    ~FileManagerTest() override {
+        gate.Open();
+        form.reset();
+        Settings().ImageFolder.set(savedFolder);
+    }
+
+    void Create(bool heldBack = false) {
+        TFileManagerHooks hooks;
+        if (heldBack)
+            hooks.MakeThumbnail = [this](const QString& path) {
+                ++makerCalls;
+                gate.Wait();
+                return GetThumbnail(path);
+            };
+        hooks.Confirm = [this](QWidget*, const QString& text) {
+            questions << text;
+            return answer;
+        };
+        hooks.Notice = [this](QWidget*, const QString& text) {
+            notices << text;
+        };
+        form = std::make_unique<TFileManagerForm>(ini, volsList, std::move(hooks));
+        form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12));
+    }
+
+    void Picture(const QString& relative, const QColor& colour, int width = 640) {
+        QImage picture(width, width * 3 / 4, QImage::Format_BGR888);
+        picture.fill(colour);
+        Write(relative, EncodeJpeg(picture, 90));
+    }
+    void Write(const QString& relative, const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(images.filePath(relative)).path()));
+        ASSERT_TRUE(WriteWholeFile(images.filePath(relative), bytes));
+    }
+    bool Exists(const QString& relative) const {
+        return QFileInfo::exists(images.filePath(relative));
+    }
+
+    void Select(const QString& camera) {
+        form->SetListBox();
+        const QList<QListWidgetItem*> items = form->ListBox1->findItems(camera, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        items.first()->setSelected(true);
+    }
+    void Display() { form->BtnDisplay->trigger(); }
+    void WaitForThumbnails() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ThumbnailsPending() == 0; }, kWaitMs));
+    }
+    void WaitForDeletion() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->DeleteBusy(); }, kWaitMs));
+    }
+    QStringList Captions() const {
+        QStringList captions;
+        for (int i = 0; i < form->ListView1->count(); ++i)
+            captions << form->ListView1->item(i)->text();
+        return captions;
+    }
+    QImage Icon(int row) const {
+        return form->ListView1->item(row)->icon().pixmap(kFileIconSize).toImage();
+    }
+    bool ShowsDefaultIcon(int row) const {
+        return Icon(row) == form->DefaultIcon().toImage().convertToFormat(Icon(row).format());
+    }
+    static bool Near(QRgb pixel, const QColor& colour) {
+        return qAbs(qRed(pixel) - colour.red()) < 30 && qAbs(qBlue(pixel) - colour.blue()) < 30;
+    }
+    QString ErrorLog() const {
+        return QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
+    }
+
+    TempAppPath app;
+    QDir images{app.file(QStringLiteral("Images"))};
+    IniFile ini{app.file(QStringLiteral("Tesmora.ini"))};
+    TGetVolsList volsList;
+    QString savedFolder;
+    Gate gate;
+    std::atomic<int> makerCalls{0};
+    bool answer = false;
+    QStringList questions;
+    QStringList notices;
+    std::unique_ptr<TFileManagerForm> form;
+};
+} // namespace
+
+TEST_F(FileManagerTest, ListsTheHourOldestFirstWithValidNamesOnly) {
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201124000.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120200.JPG"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/2016120112000.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201126100.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/notes.jpg"), kRed);
+    Create();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ファイル管理"));
+    EXPECT_TRUE(form->Every2min());
+    Select(QStringLiteral("camA"));
+    Display();
+    EXPECT_EQ(Captions(), QStringList({QStringLiteral("12:00:00"), QStringLiteral("12:02:00"),
+                                       QStringLiteral("12:40:00")}));
+    EXPECT_EQ(form->Edit1->text(), images.filePath(QStringLiteral("camA/2016/12/01/12")));
+    WaitForThumbnails();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kRed)) << row;
+}
+
+TEST_F(FileManagerTest, NoCameraOrNoFolderEmptiesTheListAndKeepsTheFolderLine) {
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Create();
+    Select(QStringLiteral("camA"));
+    Display();
+    ASSERT_EQ(form->ListView1->count(), 1);
+    const QString shown = form->Edit1->text();
+
+    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 13));
+    Display();
+    EXPECT_EQ(form->ListView1->count(), 0);
+    EXPECT_EQ(form->Edit1->text(), shown);
+
+    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12));
+    Display();
+    ASSERT_EQ(form->ListView1->count(), 1);
+    form->ListBox1->clearSelection();
+    Display();
+    EXPECT_EQ(form->ListView1->count(), 0);
+    EXPECT_EQ(form->Edit1->text(), shown);
+}
+
+TEST_F(FileManagerTest, EverySixtyMinutesListsOnlyTheDayFoldersOwnPictures) {
+    Picture(QStringLiteral("camA/2016/12/01/20161201092000.jpg"), kBlue);
+    Picture(QStringLiteral("camA/2016/12/01/20161201082000.jpg"), kBlue);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Create();
+    Select(QStringLiteral("camA"));
+    form->BtnEvery60min->trigger();
+    EXPECT_FALSE(form->Every2min());
+    form->BtnEvery60min->trigger();
+    EXPECT_TRUE(form->BtnEvery60min->isChecked()) << "the active mode's button stays pressed";
+    EXPECT_FALSE(form->BtnEvery2min->isChecked());
+    EXPECT_EQ(form->ListView1->count(), 0) << "a mode change alone lists nothing";
+    Display();
+    EXPECT_EQ(Captions(), QStringList({QStringLiteral("08:20:00"), QStringLiteral("09:20:00")}));
+    EXPECT_EQ(form->Edit1->text(), images.filePath(QStringLiteral("camA/2016/12/01")));
+
+    form->BtnEvery2min->trigger();
+    EXPECT_TRUE(form->Every2min());
+    EXPECT_EQ(form->ListView1->count(), 2) << "the list changes at the next listing only";
+}
+
+TEST_F(FileManagerTest, ListIsCompleteBeforeTheThumbnailsArrive) {
+    for (const char* name : {"20161201120000.jpg", "20161201120200.jpg", "20161201120400.jpg"})
+        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kRed);
+    Create(true);
+    Select(QStringLiteral("camA"));
+    Display();
+    ASSERT_EQ(form->ListView1->count(), 3);
+    EXPECT_EQ(form->ThumbnailsPending(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(ShowsDefaultIcon(row)) << row;
+    gate.Open();
+    WaitForThumbnails();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kRed)) << row;
+}
+
+TEST_F(FileManagerTest, SecondListingDuringDecodingShowsOnlyTheSecond) {
+    for (const char* name : {"20161201120000.jpg", "20161201120200.jpg", "20161201120400.jpg"})
+        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kRed);
+    for (const char* name : {"20161201130000.jpg", "20161201130200.jpg"})
+        Picture(QStringLiteral("camA/2016/12/01/13/") + QLatin1String(name), kBlue);
+    Create(true);
+    Select(QStringLiteral("camA"));
+    Display();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerCalls > 0; }, kWaitMs));
+    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 13));
+    Display();
+    gate.Open();
+    WaitForThumbnails();
+    EXPECT_EQ(Captions(), QStringList({QStringLiteral("13:00:00"), QStringLiteral("13:02:00")}));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kBlue)) << row;
+    EXPECT_EQ(makerCalls.load(), 3) << "the first listing's queued pictures were dropped";
+}
+
+TEST_F(FileManagerTest, ClosingTheWindowDropsTheThumbnailsStillQueued) {
+    for (const char* name : {"20161201120000.jpg", "20161201120200.jpg", "20161201120400.jpg"})
+        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/13/20161201130000.jpg"), kBlue);
+    Create(true);
+    form->show();
+    Select(QStringLiteral("camA"));
+    Display();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerCalls > 0; }, kWaitMs));
+    form->close();
+    EXPECT_EQ(form->ThumbnailsPending(), 0);
+    gate.Open();
+    form->show();
+    Select(QStringLiteral("camA"));
+    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 13));
+    Display();
+    WaitForThumbnails();
+    EXPECT_TRUE(Near(Icon(0).pixel(40, 30), kBlue));
+    EXPECT_EQ(makerCalls.load(), 2) << "only the picture being made when the window closed";
+}
+
+TEST_F(FileManagerTest, BrokenPicturesStayListedWithoutAPicture) {
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Write(QStringLiteral("camA/2016/12/01/12/20161201120200.jpg"), "damaged");
+    Write(QStringLiteral("camA/2016/12/01/12/20161201120400.jpg"), {});
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120600.jpg"), kBlue, 320);
+    Create(true);
+    Select(QStringLiteral("camA"));
+    Display();
+    // Removed between the listing and its decoding.
+    ASSERT_TRUE(
+        QFile::remove(images.filePath(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"))));
+    gate.Open();
+    WaitForThumbnails();
+    ASSERT_EQ(form->ListView1->count(), 4);
+    EXPECT_TRUE(form->ListView1->item(0)->icon().isNull());
+    EXPECT_TRUE(form->ListView1->item(1)->icon().isNull());
+    EXPECT_TRUE(form->ListView1->item(2)->icon().isNull());
+    EXPECT_TRUE(Near(Icon(3).pixel(40, 30), kBlue));
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFileManagerForm.GetThumbnail:")), 2);
+}
+
+TEST_F(FileManagerTest, CameraFoldersInCatalogueOrderUnknownFirstAndReadAgainOnShowing) {
+    AgencySim sim;
+    ASSERT_GT(sim.Start(), 0);
+    SetAgencyBase(QString::fromStdString(sim.BaseUrl()));
+    ASSERT_TRUE(volsList.AccessNow());
+    const auto name = [](int i) {
+        return QString::fromStdString(SimCameras()[size_t(i)].Name);
+    };
+    for (const QString& camera : {name(5), name(0), QStringLiteral("未知の山"), name(2)})
+        ASSERT_TRUE(images.mkpath(camera));
+    Create();
+    const auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < form->ListBox1->count(); ++i)
+            names << form->ListBox1->item(i)->text();
+        return names;
+    };
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("未知の山"), name(0), name(2), name(5)}));
+    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+
+    Select(name(2));
+    ASSERT_TRUE(images.mkpath(name(1)));
+    form->show();
+    EXPECT_EQ(listed(),
+              QStringList({QStringLiteral("未知の山"), name(0), name(1), name(2), name(5)}));
+    EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+}
+
+TEST_F(FileManagerTest, WheelOverThePanelStepsItsColumnAndNothingElse) {
+    Create();
+    const TWheelLayout& layout = form->DateTimePanel()->Layout();
+    const auto turn = [&](QPoint at, int delta) {
+        QWheelEvent wheel(at, form->PaintBox1->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form->PaintBox1, &wheel);
+        return wheel.isAccepted();
+    };
+    const QPoint hour = layout.Hour.ToQRect().center();
+    EXPECT_TRUE(turn(hour, -120));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 12, 1, 13));
+    EXPECT_TRUE(turn(layout.Month.ToQRect().center(), 120));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 13));
+    // Half notches add up to one step.
+    turn(hour, 60);
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 13));
+    turn(hour, 60);
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 12));
+    // The gap after the year column and the unit character.
+    EXPECT_TRUE(turn(QPoint(layout.Year.Right + 2, layout.Year.Top + 20), -120));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 12));
+
+    const QPoint outside = form->ListView1->mapTo(form.get(), QPoint(5, 5));
+    EXPECT_FALSE(form->FormMouseWheelDown(outside, Qt::NoModifier));
+    EXPECT_TRUE(form->FormMouseWheelDown(form->PaintBox1->mapTo(form.get(), hour), Qt::NoModifier));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 13));
+}
+
+TEST_F(FileManagerTest, OpensTheSelectedPictureInTheViewer) {
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Create();
+    TFileManagerViewerForm viewer(ini);
+    form->SetViewer(&viewer);
+    Select(QStringLiteral("camA"));
+    Display();
+    form->ListView1DblClick();
+    EXPECT_FALSE(viewer.isVisible()) << "no picture selected";
+
+    form->ListView1->item(0)->setSelected(true);
+    form->N2Click();
+    EXPECT_TRUE(viewer.AutoLevels);
+    EXPECT_TRUE(viewer.isVisible());
+    viewer.hide();
+    form->ListView1DblClick();
+    EXPECT_TRUE(viewer.AutoLevels) << "a double-click keeps the stored choice";
+    EXPECT_TRUE(viewer.isVisible());
+    form->N1Click();
+    EXPECT_FALSE(viewer.AutoLevels);
+    EXPECT_TRUE(Near(viewer.Bitmap().pixel(100, 100), kRed));
+    form->SetViewer(nullptr);
+}
+
+TEST_F(FileManagerTest, PositionAndSizeComeFromTheSettingsAndGoBack) {
+    ini.WriteInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Left"), 210);
+    ini.WriteInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Top"), 120);
+    ini.WriteInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Width"), 800);
+    ini.WriteInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Height"), 300);
+    Create();
+    EXPECT_EQ(form->pos(), QPoint(210, 120));
+    EXPECT_EQ(form->size(), QSize(800, 480)) << "no smaller than 640 x 480";
+    form->resize(700, 520);
+    form.reset();
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Width"), 0), 700);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Height"), 0), 520);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Left"), 0), 210);
+}
+
+class FileManagerDeleteTest : public FileManagerTest {
+protected:
+    void SetUp() override {
+        for (const char* name :
+             {"camA/2016/12/01/20161201100000.jpg", "camA/2016/12/01/11/20161201110000.jpg",
+              "camA/2016/12/01/12/20161201120000.jpg", "camA/2016/12/01/12/20161201120200.jpg",
+              "camB/2016/12/01/11/20161201110000.jpg", "camB/2016/12/01/20161201100000.jpg"})
+            Picture(QLatin1String(name), kRed);
+        Create();
+        Select(QStringLiteral("camA"));
+        Display();
+        ASSERT_EQ(form->ListView1->count(), 2);
+    }
+};
+
+TEST_F(FileManagerDeleteTest, CancelDeletesNothing) {
+    form->BtnDeleteThisFolder->trigger();
+    EXPECT_FALSE(form->BtnDeleteThisFolder->isEnabled());
+    WaitForDeletion();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(images.filePath(QStringLiteral("camA/2016/12/01/12"))));
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("画像 2 枚")));
+    form->BtnDeleteFoldersBefore->trigger();
+    WaitForDeletion();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].contains(QStringLiteral("camA の 2016年12月01日 12時より前")));
+    EXPECT_TRUE(questions[1].contains(QStringLiteral("画像 2 枚")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/11/20161201110000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/20161201100000.jpg")));
+    EXPECT_TRUE(form->BtnDeleteThisFolder->isEnabled());
+    EXPECT_EQ(form->ListView1->count(), 2);
+}
+
+TEST_F(FileManagerDeleteTest, ConfirmDeletesExactlyTheShownFolderAndListsAgain) {
+    answer = true;
+    form->BtnDeleteThisFolder->trigger();
+    WaitForDeletion();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/12")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/11/20161201110000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/20161201100000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camB/2016/12/01/11/20161201110000.jpg")));
+    EXPECT_EQ(form->ListView1->count(), 0);
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+TEST_F(FileManagerDeleteTest, ConfirmDeletesThePicturesBeforeTheHourOfThisCameraOnly) {
+    answer = true;
+    // The panel's minutes do not count: the hour shown is the limit.
+    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12) + 0.02);
+    form->BtnDeleteFoldersBefore->trigger();
+    WaitForDeletion();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/20161201100000.jpg")));
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/11")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/12/20161201120200.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camB/2016/12/01/11/20161201110000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camB/2016/12/01/20161201100000.jpg")));
+    EXPECT_EQ(form->ListView1->count(), 2) << "listed again";
+}
+
+TEST_F(FileManagerDeleteTest, NothingBeforeTheTimeAsksNothing) {
+    answer = true;
+    form->DateTimePanel()->SetDateTime(At(2016, 11, 1, 0));
+    form->BtnDeleteFoldersBefore->trigger();
+    WaitForDeletion();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_TRUE(form->BtnDeleteFoldersBefore->isEnabled());
+}

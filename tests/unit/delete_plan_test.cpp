@@ -1,0 +1,191 @@
+#include "browser/DeletePlan.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <stop_token>
+
+namespace {
+// image folder:
+//   camA/2016/12/01/20161201100000.jpg         hourly picture, before the time
+//   camA/2016/12/01/09/20161201090200.jpg      tile picture, before
+//   camA/2016/12/01/09/20161201090400.JPG      tile picture, before
+//   camA/2016/12/01/10/notes.txt               not a picture: stays, so does its folder
+//   camA/2016/12/01/10/20161201100200.jpg      before
+//   camA/2016/12/02/20161202000000.jpg         at the time: stays
+//   camA/2016/12/02/00/20161202000200.jpg      after: stays
+//   camA/2016/11/30/linked -> outside           a link to a folder outside the camera
+//   camA/2016/11/30/20161130000000.jpg -> outside/20000101000000.jpg (a link to a picture)
+//   camB/2016/12/01/09/20161201090200.jpg      another camera: stays
+//   outside/20000101000000.jpg                  outside the image folder's cameras: stays
+class DeletePlanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name :
+             {"camA/2016/12/01/20161201100000.jpg", "camA/2016/12/01/09/20161201090200.jpg",
+              "camA/2016/12/01/09/20161201090400.JPG", "camA/2016/12/01/10/notes.txt",
+              "camA/2016/12/01/10/20161201100200.jpg", "camA/2016/12/02/20161202000000.jpg",
+              "camA/2016/12/02/00/20161202000200.jpg", "camB/2016/12/01/09/20161201090200.jpg",
+              "outside/20000101000000.jpg"})
+            Write(QLatin1String(name), QByteArray(1000, 'x'));
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("camA/2016/11/30"))));
+        ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside")),
+                                Path(QStringLiteral("camA/2016/11/30/linked"))));
+        ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside/20000101000000.jpg")),
+                                Path(QStringLiteral("camA/2016/11/30/20161130000000.jpg"))));
+        ASSERT_TRUE(TryEncodeDateTime(2016, 12, 2, 0, 0, 0, 0, time));
+    }
+
+    QString Path(const QString& relative) const { return images.filePath(relative); }
+    void Write(const QString& relative, const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(relative)).path()));
+        ASSERT_TRUE(WriteWholeFile(Path(relative), bytes));
+    }
+    bool Exists(const QString& relative) const {
+        return QFileInfo(Path(relative)).exists() || QFileInfo(Path(relative)).isSymLink();
+    }
+    // Every entry under the image folder, links not entered.
+    QStringList Tree() const {
+        QStringList entries;
+        QDirIterator it(images.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << images.relativeFilePath(it.next());
+        entries.sort();
+        return entries;
+    }
+    QString ErrorLog() const {
+        return QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
+    }
+
+    TempAppPath app;
+    QDir images{app.file(QStringLiteral("Images"))};
+    TDateTime time = 0;
+};
+} // namespace
+
+TEST_F(DeletePlanTest, BeforeTimeTakesExactlyTheCamerasEarlierPictures) {
+    const QStringList before = Tree();
+    const TDeletePlan plan = PlanDeleteBefore(images.path(), QStringLiteral("camA"), time);
+    ASSERT_EQ(plan.Refusal, TDeleteRefusal::None);
+    EXPECT_EQ(plan.Pictures, 4);
+    EXPECT_EQ(plan.Files.size(), 4u);
+    EXPECT_EQ(plan.Bytes, 4000);
+    EXPECT_EQ(Tree(), before) << "planning changes nothing";
+
+    const TDeleteOutcome outcome = ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    EXPECT_EQ(outcome.Deleted, 4);
+    EXPECT_EQ(outcome.Failed, 0);
+    QStringList expected = before;
+    for (const char* gone :
+         {"camA/2016/12/01/20161201100000.jpg", "camA/2016/12/01/09",
+          "camA/2016/12/01/09/20161201090200.jpg", "camA/2016/12/01/09/20161201090400.JPG",
+          "camA/2016/12/01/10/20161201100200.jpg"})
+        expected.removeOne(QLatin1String(gone));
+    EXPECT_EQ(Tree(), expected);
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/10/notes.txt")));
+    EXPECT_TRUE(Exists(QStringLiteral("outside/20000101000000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camB/2016/12/01/09/20161201090200.jpg")));
+}
+
+TEST_F(DeletePlanTest, EmptiedFoldersGoUpToButNotIncludingTheCameraFolder) {
+    const TDeletePlan plan = PlanDeleteBefore(images.path(), QStringLiteral("camB"), time + 365);
+    ASSERT_EQ(plan.Pictures, 1);
+    ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    EXPECT_FALSE(Exists(QStringLiteral("camB/2016")));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("camB"))).isDir());
+}
+
+TEST_F(DeletePlanTest, FolderTakesEverythingInsideItAndRemovesLinksWithoutFollowing) {
+    Write(QStringLiteral("camA/2016/11/30/notes.txt"), "abc");
+    const TDeletePlan plan = PlanFolderDelete(images.path(), QStringLiteral("camA"),
+                                              Path(QStringLiteral("camA/2016/11/30")));
+    ASSERT_EQ(plan.Refusal, TDeleteRefusal::None);
+    EXPECT_EQ(plan.Pictures, 0) << "a link to a picture is no picture of the camera";
+    EXPECT_EQ(plan.Bytes, 3);
+    const TDeleteOutcome outcome = ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    EXPECT_EQ(outcome.Failed, 0);
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/11/30")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/11")));
+    EXPECT_TRUE(Exists(QStringLiteral("outside/20000101000000.jpg")));
+}
+
+TEST_F(DeletePlanTest, HourFolderGoesAndItsDayFolderStays) {
+    const TDeletePlan plan = PlanFolderDelete(images.path(), QStringLiteral("camA"),
+                                              Path(QStringLiteral("camA/2016/12/01/09")));
+    EXPECT_EQ(plan.Pictures, 2);
+    EXPECT_EQ(plan.Bytes, 2000);
+    ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/09")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/20161201100000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/10/20161201100200.jpg")));
+}
+
+TEST_F(DeletePlanTest, RefusesFoldersOutsideTheCameraOrReachedThroughALink) {
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside")), Path(QStringLiteral("camL"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("outside/2016"))));
+    struct Case {
+        const char* camera;
+        const char* folder;
+        TDeleteRefusal refusal;
+    };
+    const Case cases[] = {
+        {"camA", "camB/2016/12/01", TDeleteRefusal::OutsideCamera},
+        {"camA", "camA/../camB/2016", TDeleteRefusal::OutsideCamera},
+        {"camA", "camA", TDeleteRefusal::OutsideCamera},
+        {"camA", "camA/2016/11/30/linked", TDeleteRefusal::ThroughLink},
+        {"camA", "camA/2016/11/30/linked/x", TDeleteRefusal::ThroughLink},
+        {"camA", "camA/2017", TDeleteRefusal::NoFolder},
+        {"camL", "camL/2016", TDeleteRefusal::ThroughLink},
+        {"camX", "camX/2016", TDeleteRefusal::NoFolder},
+        {"..", "outside", TDeleteRefusal::OutsideCamera},
+    };
+    const QStringList before = Tree();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const TDeletePlan plan =
+            PlanFolderDelete(images.path(), QLatin1String(c.camera), Path(QLatin1String(c.folder)));
+        EXPECT_EQ(plan.Refusal, c.refusal);
+        EXPECT_TRUE(plan.Files.empty());
+        ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    }
+    EXPECT_EQ(PlanDeleteBefore(images.path(), QStringLiteral("camL"), time + 10000).Refusal,
+              TDeleteRefusal::ThroughLink);
+    EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(DeletePlanTest, FolderTurnedIntoALinkAfterPlanningIsLoggedAndLeft) {
+    const TDeletePlan plan = PlanFolderDelete(images.path(), QStringLiteral("camA"),
+                                              Path(QStringLiteral("camA/2016/12/01/09")));
+    ASSERT_EQ(plan.Pictures, 2);
+    // The hour folder moves outside and a link to it takes its place.
+    ASSERT_TRUE(QDir().rename(Path(QStringLiteral("camA/2016/12/01/09")),
+                              Path(QStringLiteral("outside/09"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside/09")),
+                            Path(QStringLiteral("camA/2016/12/01/09"))));
+    const TDeleteOutcome outcome = ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    EXPECT_EQ(outcome.Deleted, 0);
+    EXPECT_EQ(outcome.Failed, 2);
+    EXPECT_TRUE(Exists(QStringLiteral("outside/09/20161201090200.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("outside/09/20161201090400.JPG")));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("camA/2016/12/01/09"))).isSymLink());
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-Test.Delete:Cannot delete ")), 2);
+}
+
+TEST_F(DeletePlanTest, StopRequestLeavesTheRest) {
+    const TDeletePlan plan = PlanDeleteBefore(images.path(), QStringLiteral("camA"), time);
+    std::stop_source stop;
+    stop.request_stop();
+    const QStringList before = Tree();
+    EXPECT_EQ(ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"), stop.get_token()).Deleted, 0);
+    EXPECT_EQ(Tree(), before);
+}
+
+TEST(DeletePlanText, MegabytesWithOneDecimal) {
+    EXPECT_EQ(MegabytesText(0), QStringLiteral("0.0"));
+    EXPECT_EQ(MegabytesText(1572864), QStringLiteral("1.5"));
+}
