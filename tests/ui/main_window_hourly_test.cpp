@@ -20,11 +20,6 @@ qint64 LocalSeconds(int hour, int minute, int second) {
     return QDateTime(QDate(2016, 12, 6), QTime(hour, minute, second)).toSecsSinceEpoch();
 }
 
-class QuietFetcher : public TTileFetcher {
-public:
-    void SetIndex(int) override {}
-};
-
 class MainWindowHourly : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,9 +34,8 @@ protected:
         ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")), ini));
         form = std::make_unique<TOrvaneraForm>();
         dialog = std::make_unique<TSelectVolForm>(form->Ini(), volsList);
-        form->SetTileParts(dialog.get(), nullptr, [](const QString&, int, int, quint64) {
-            return std::make_unique<QuietFetcher>();
-        });
+        // No tile is opened here.
+        form->SetTileParts(dialog.get(), nullptr, {});
         form->SetHourlyTiming(
             {[this] { return QDateTimeToDateTime(QDateTime::fromSecsSinceEpoch(nowSecs.load())); },
              [] { return 7; }, std::chrono::milliseconds(5)});

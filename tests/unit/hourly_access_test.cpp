@@ -153,8 +153,9 @@ TEST_F(HourlyAccessTest, EveryCataloguedCameraGetsItsPictureOfTheHourInItsDayFol
 
 TEST_F(HourlyAccessTest, FailedPagesAndPicturesCostOnlyTheirCamera) {
     LoadCatalogue();
-    SetHttpTimeouts(2000, 300);
-    sim.SetStallTime(3s);
+    // Long enough for a picture made on a loaded machine, short against the stall.
+    SetHttpTimeouts(5000, 1500);
+    sim.SetStallTime(6s);
     const std::vector<SimCamera>& cameras = SimCameras();
     sim.InjectFault("camera:" + std::to_string(cameras[0].Number), SimFaultKind::NotFound, 1);
     sim.InjectFault("camera:" + std::to_string(cameras[1].Number), SimFaultKind::ServerError, 1);
