@@ -102,7 +102,9 @@ void TOrvaneHourlyAccess::AccessNow() {
         });
         if (!entry)
             return;
-        AccessCamera(entry->Name, entry->SNO);
+        // A nameless entry is no camera; the catalogue keeps none.
+        if (!entry->Name.isEmpty())
+            AccessCamera(entry->Name, entry->SNO);
     }
     if (IdHTTP && IdHTTP->Connected())
         IdHTTP->Disconnect();
