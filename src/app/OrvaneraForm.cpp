@@ -3,6 +3,7 @@
 #include "app/Guarded.h"
 #include "app/SelectVolForm.h"
 #include "app/TileMessages.h"
+#include "archive/OrvaneHourlyAccess.h"
 #include "common/AppGlobals.h"
 #include "common/Folders.h"
 #include "common/HandOver.h"
@@ -66,6 +67,13 @@ void TOrvaneraForm::FormShow() {
             StartTimer.start();
         Timer1.start();
         Redraw();
+        if (Settings().HourlyImages && FSelectVolForm) {
+            OrvaneHourlyAccess =
+                std::make_unique<TOrvaneHourlyAccess>(FSelectVolForm->VolsList(), FHourlyTiming);
+            connect(OrvaneHourlyAccess.get(), &TOrvaneHourlyAccess::NextTimeChanged, this,
+                    &TOrvaneraForm::HourlyNextTimeChanged);
+            OrvaneHourlyAccess->Start();
+        }
     });
 }
 
@@ -106,6 +114,7 @@ void TOrvaneraForm::FormDestroy() {
         for (auto& frame : FFrames)
             frame.reset();
         FFrames.clear();
+        OrvaneHourlyAccess.reset();
         while (PopImageRec(FFetchedImages.get())) {
         }
         FetchedImages = nullptr;

@@ -3,6 +3,7 @@
 // band along its top edge, a tray icon, and the program's start-up and shutdown.
 #include "app/LargeView.h"
 #include "app/TileInterface.h"
+#include "archive/HourlySchedule.h"
 #include "camera/TileFetcher.h"
 #include "common/FetchedImages.h"
 #include "common/IniFile.h"
@@ -19,6 +20,7 @@
 
 class QMenu;
 class QSystemTrayIcon;
+class TOrvaneHourlyAccess;
 class TSelectVolForm;
 
 class TOrvaneraForm : public QWidget, public TTileHost {
@@ -28,11 +30,13 @@ public:
     // FormCreate: opens the settings file in AppPath and reads every setting, places the window
     // where it was last time, lays it out for no tile and loads the menu pictures.
     explicit TOrvaneraForm(QWidget* parent = nullptr);
-    // FormDestroy: closes every tile, empties the hand-over list and saves the settings file.
+    // FormDestroy: closes every tile, stops the hourly archiver, empties the hand-over list and
+    // saves the settings file.
     ~TOrvaneraForm() override;
 
-    // The first showing: starts the hand-over of downloaded pictures. Runs once; called by the
-    // first show, or directly when the program starts hidden in the tray.
+    // The first showing: starts the hand-over of downloaded pictures and, when HourlyImages is
+    // on, the hourly archiver. Runs once; called by the first show, or directly when the program
+    // starts hidden in the tray.
     void FormShow();
     // Starts without showing the window: in the tray where there is one, minimised otherwise.
     void StartHidden();
@@ -50,6 +54,8 @@ public:
                       TTileFetcherFactory makeFetcher);
     // Reopening the last run's tiles: one per interval (4000 ms).
     void SetStartInterval(int ms) { StartTimer.setInterval(ms); }
+    // The clock and random minute of the hourly archiver; set before the first show.
+    void SetHourlyTiming(THourlyTiming timing) { FHourlyTiming = std::move(timing); }
     // Adds a tile for the camera chosen in the selection dialog.
     void AddOrvane();
     // Adds a tile for a camera name of the catalogue; a name it does not know opens nothing.
@@ -97,6 +103,8 @@ Q_SIGNALS:
     void FrameClosed(const QString& volName);
     // The window was closed: the program ends.
     void Closed();
+    // The hourly archiver's next pass, as "yyyy/MM/dd hh:mm:ss".
+    void HourlyNextTimeChanged(const QString& text);
 
 protected:
     bool event(QEvent* e) override;
@@ -163,6 +171,9 @@ private:
     TSelectVolForm* FSelectVolForm = nullptr;
     TLargeViewLink FLargeView;
     TTileFetcherFactory FMakeFetcher;
+    THourlyTiming FHourlyTiming;
+    // Runs from the first show while HourlyImages is on.
+    std::unique_ptr<TOrvaneHourlyAccess> OrvaneHourlyAccess;
     bool FScreenSnap = true;
     bool FClickPending = false;
     bool FDragging = false;

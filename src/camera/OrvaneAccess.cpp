@@ -23,13 +23,7 @@ void TOrvaneAccess::Start() {
 }
 
 void TOrvaneAccess::Terminate() {
-    {
-        // Set under the lock so that the thread cannot miss the wake-up between its look at the
-        // flag and its wait.
-        std::lock_guard lock(FWakeLock);
-        FTerminated = true;
-    }
-    FWake.notify_all();
+    FStop.Request();
 }
 
 void TOrvaneAccess::Execute() {
@@ -44,8 +38,7 @@ void TOrvaneAccess::Execute() {
                 // From the previous due time, so that missed cycles run back to back.
                 due += FTiming.Period;
             }
-            std::unique_lock lock(FWakeLock);
-            FWake.wait_for(lock, FTiming.Poll, [this] { return Terminated(); });
+            FStop.Sleep(FTiming.Poll);
         }
     } catch (...) {
         // A failure that escapes a cycle ends the thread quietly.

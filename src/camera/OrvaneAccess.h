@@ -6,12 +6,11 @@
 #include "camera/OrvaneAccessTiming.h"
 #include "common/FetchedImages.h"
 #include "common/HttpClient.h"
+#include "common/StopSignal.h"
 
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -38,7 +37,7 @@ private:
     void Execute();
     void AccessNow();
     bool LoadJpg(TImageListRec& rec);
-    bool Terminated() const { return FTerminated.load(); }
+    bool Terminated() const { return FStop.Requested(); }
 
     const QString FVolName;
     const QString FSNO;
@@ -49,8 +48,6 @@ private:
     std::unique_ptr<THttpClient> IdHTTP;
     std::optional<TImageIntake> FIntake;
 
-    std::atomic<bool> FTerminated{false};
-    std::mutex FWakeLock;
-    std::condition_variable FWake;
+    TStopSignal FStop;
     std::thread FThread;
 };

@@ -1,11 +1,11 @@
 #pragma once
 // What the camera fetch thread does with a downloaded picture: decode it, make the thumbnail and
 // save the file.
+#include "camera/PictureFile.h"
 #include "common/ImageRec.h"
 
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 struct TPictureHandling {
     bool AutoLevels = true; // level-correct the thumbnail (SmallBitmapAutoLevels)
@@ -17,12 +17,6 @@ struct TPictureHandling {
 // The settings values of now, for the camera volName.
 TPictureHandling PictureHandlingFromSettings(const QString& volName);
 
-// A picture that cannot be decoded or saved; the message is for the error log.
-class EPictureError : public std::runtime_error {
-public:
-    explicit EPictureError(const QString& message);
-};
-
 // Decodes bytes into rec.LargeBitmap, draws rec.SmallBitmap (from a level-corrected copy when
 // so set; a correction failure is logged under "TOrvaneAccess.DoAutoLevels") and, when so set,
 // saves bytes unchanged as ImageFolder/VolName/yyyy/MM/dd/hh/Filename, keeping a file already
@@ -31,9 +25,6 @@ public:
 // Throws EPictureError when the bytes are no picture or the file cannot be written.
 void PrepareDownloadedPicture(TImageListRec& rec, const QByteArray& bytes,
                               const TPictureHandling& handling);
-
-// Shorter downloads are error pages or cut-off files, not pictures.
-constexpr qsizetype kMinPictureBytes = 1000;
 
 // The fetch thread's work on downloaded bytes: false without a log line for fewer than 1000
 // bytes; otherwise PrepareDownloadedPicture, whose failure is logged as "TOrvaneAccess.LoadJpg",

@@ -1,6 +1,7 @@
 #include "common/HttpClient.h"
 
 #include "common/HttpErrors.h"
+#include "common/HttpStop.h"
 
 #include <chrono>
 #include <csignal>
@@ -40,6 +41,7 @@ struct THttpClient::Impl {
     QByteArray StatusLine;
     bool RequestStarted = false;
     bool ReadTimedOut = false;
+    bool Stopped = false;
     Clock::time_point LastActivity;
     curl_off_t LastDown = 0, LastUp = 0;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -148,6 +150,11 @@ int THttpClient::Impl::OnRequestStart(void* self, char*, char*, int, int) {
 int THttpClient::Impl::OnProgress(void* self, curl_off_t, curl_off_t down, curl_off_t,
                                   curl_off_t up) {
     auto* impl = static_cast<Impl*>(self);
+    // libcurl calls this about once a second even while no byte moves.
+    if (HttpStopRequested()) {
+        impl->Stopped = true;
+        return 1;
+    }
     if (!impl->RequestStarted)
         return 0;
     const Clock::time_point now = Clock::now();
@@ -175,6 +182,7 @@ void THttpClient::Impl::Perform(const QString& url, QByteArray& body) {
     StatusLine.clear();
     RequestStarted = false;
     ReadTimedOut = false;
+    Stopped = false;
     LastDown = LastUp = 0;
     ErrorBuffer[0] = '\0';
 
@@ -195,6 +203,8 @@ void THttpClient::Impl::Perform(const QString& url, QByteArray& body) {
 }
 
 void THttpClient::Impl::ThrowFailure(CURLcode code) {
+    if (Stopped)
+        throw EHttpError(QStringLiteral("Request stopped."));
     if (ReadTimedOut)
         throw EHttpError(QStringLiteral("Read timed out."));
     const QString detail =

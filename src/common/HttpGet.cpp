@@ -5,11 +5,12 @@
 
 #include <cerrno>
 
-bool HttpGet(std::unique_ptr<THttpClient>& client, const QString& url, QByteArray& out) {
+bool HttpRecovering(std::unique_ptr<THttpClient>& client,
+                    const std::function<void(THttpClient&)>& request) {
     if (!client)
         throw EHttpError(QStringLiteral("No HTTP client"));
     try {
-        client->Get(url, out);
+        request(*client);
         return true;
     } catch (const EHttpSocketError& e) {
         if (e.ErrorCode() == ECONNRESET)
@@ -20,4 +21,8 @@ bool HttpGet(std::unique_ptr<THttpClient>& client, const QString& url, QByteArra
             client->Disconnect();
         return false;
     }
+}
+
+bool HttpGet(std::unique_ptr<THttpClient>& client, const QString& url, QByteArray& out) {
+    return HttpRecovering(client, [&](THttpClient& http) { http.Get(url, out); });
 }

@@ -1,9 +1,12 @@
 #include "AgencySim.h"
+#include "TestSupport.h"
 #include "common/Http.h"
+#include "common/HttpStop.h"
 #include "common/Settings.h"
 
 #include <QStringList>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -242,6 +245,38 @@ TEST_F(HttpTest, StalledReplyTimesOutToTheCaller) {
             }
         },
         EHttpError);
+}
+
+TEST_F(HttpTest, AStopScopeEndsItsThreadsRequestInFlight) {
+    SetHttpTimeouts(20000, 20000);
+    Sim.SetStallTime(std::chrono::seconds(60));
+    Sim.InjectFault("pictures:304", SimFaultKind::Stall, 1);
+    std::atomic<bool> stop{false};
+    std::string failure;
+    std::thread worker([&] {
+        const THttpStopScope scope([&] { return stop.load(); });
+        auto client = NewClient();
+        QByteArray body;
+        try {
+            HttpGet(client, PictureUrl(), body);
+        } catch (const EHttpError& e) {
+            failure = e.what();
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return !Sim.Requests().empty(); }));
+    stop = true;
+    worker.join();
+    EXPECT_EQ(failure, "Request stopped.") << "not a time-out";
+
+    EXPECT_FALSE(HttpStopRequested()) << "a scope holds for its own thread only";
+    {
+        const THttpStopScope outer([] { return false; });
+        {
+            const THttpStopScope inner([] { return true; });
+            EXPECT_TRUE(HttpStopRequested());
+        }
+        EXPECT_FALSE(HttpStopRequested());
+    }
 }
 
 TEST_F(HttpTest, MissingClientFailsTheDownload) {
