@@ -6,6 +6,7 @@
 #include "common/AppGlobals.h"
 #include "common/Folders.h"
 #include "common/HandOver.h"
+#include "common/LastVols.h"
 #include "common/Settings.h"
 #include "common/SettingsIni.h"
 
@@ -89,9 +90,13 @@ void TOrvaneraForm::FormCloseQuery() {
     StartTimer.stop();
     RepaintOK = false;
     Guarded("TOrvaneraForm.FormCloseQuery", [&] {
-        FIniFrameList = QStringList(MaxTiles, QString());
-        for (int i = 0; i < FrameCount() && i < MaxTiles; ++i)
-            FIniFrameList[i] = FFrames[i]->VolName();
+        QStringList open;
+        for (const auto& frame : FFrames)
+            open.append(frame->VolName());
+        // FIniFrameList still holds the cameras waiting for their turn to reopen.
+        FIniFrameList = LastVolsSlots(open, FIniFrameList, [this](const QString& name) {
+            return FSelectVolForm && FSelectVolForm->VolsList().GetVolNo(name) >= 0;
+        });
     });
 }
 
