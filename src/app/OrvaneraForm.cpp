@@ -4,6 +4,7 @@
 #include "app/SelectVolForm.h"
 #include "app/TileMessages.h"
 #include "common/AppGlobals.h"
+#include "common/ErrorLog.h"
 #include "common/Folders.h"
 #include "common/HandOver.h"
 #include "common/LastVols.h"
@@ -123,7 +124,8 @@ void TOrvaneraForm::FormDestroy() {
         FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), x());
         FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), y());
         WriteIni(*FIniFile, Settings(), FIniFrameList);
-        FIniFile->UpdateFile();
+        if (!FIniFile->UpdateFile())
+            WriteErrorLog(QStringLiteral("TOrvaneraForm.FormDestroy"), FIniFile->WriteError());
     });
 }
 
