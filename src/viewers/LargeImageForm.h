@@ -18,7 +18,7 @@ class THistogramForm;
 
 // The lock's clock and times; tests shorten them.
 struct TLargeImageTiming {
-    TImageLock::Clock Clock = NowDateTime;
+    TImageLock::Clock Clock = BootClockNow;
     qint64 LockDurationMs = TImageLock::DefaultDurationMs;
     int TimerIntervalMs = 1000;
 };

@@ -1,3 +1,4 @@
+#include "common/BootClock.h"
 #include "common/IniFile.h"
 #include "common/Settings.h"
 #include "viewers/HistogramForm.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr double kMsPerDay = 86400000.0;
 // A pixel of the padlock's body, below the countdown digits.
 const QPoint kMarkBody(16 + 9, 480 - 48 - 16 + 42);
 const QPoint kInside(200, 200);
@@ -70,13 +70,13 @@ protected:
     }
     ~LargeImageTest() override { Settings().AutoLevelAdjustment = savedAuto; }
 
-    void advanceMs(double ms) { now += ms / kMsPerDay; }
+    void advanceMs(long long ms) { now += std::chrono::milliseconds(ms); }
     QImage shown() { return large.grab().toImage(); }
     void openMenu() { large.PopupMenu1Popup(); }
 
     TempAppPath app;
     IniFile ini;
-    TDateTime now = 45000.25;
+    std::chrono::milliseconds now{123456789};
     bool savedAuto = true;
     TestLargeImageForm large;
     TestHistogramForm histogram;
@@ -242,6 +242,14 @@ TEST_F(LargeImageTest, HidingDropsThePictureButTheLockRunsOn) {
     EXPECT_TRUE(view.IsVisible());
     large.CloseImage();
     EXPECT_FALSE(large.isVisible());
+}
+
+TEST(LargeImageLock, RunsOnTheBootClockWhichNoWallClockChangeMoves) {
+    using MonotonicClock = std::chrono::milliseconds (*)();
+    const TLargeImageTiming timing;
+    const MonotonicClock* clock = timing.Clock.target<MonotonicClock>();
+    ASSERT_NE(clock, nullptr) << "the lock's deadline is not on a monotonic clock";
+    EXPECT_EQ(*clock, &BootClockNow);
 }
 
 TEST(LargeImagePosition, ReadAtCreationAndWrittenBack) {
