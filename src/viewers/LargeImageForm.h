@@ -12,6 +12,7 @@
 
 class IniFile;
 class QAction;
+class QFileDialog;
 class QMenu;
 class QTimer;
 class THistogramForm;
@@ -70,6 +71,10 @@ public:
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
     QAction* N11 = nullptr;
+
+    // The save dialog as the window runs it: starting in folder, asking nothing before an
+    // existing file is overwritten.
+    static void PrepareSaveDialog(QFileDialog& dialog, const QString& folder);
 
     // Sets the check marks and enabled states, as before the menu opens.
     void PopupMenu1Popup();

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
 #include <QUrl>
@@ -250,6 +252,24 @@ TEST(LargeImageLock, RunsOnTheBootClockWhichNoWallClockChangeMoves) {
     const MonotonicClock* clock = timing.Clock.target<MonotonicClock>();
     ASSERT_NE(clock, nullptr) << "the lock's deadline is not on a monotonic clock";
     EXPECT_EQ(*clock, &BootClockNow);
+}
+
+TEST(LargeImageSaveDialog, ChoosingAFilterNeverRewritesTheTypedName) {
+    TempAppPath app;
+    QFileDialog dialog;
+    // Qt's own dialog is the one that puts the chosen filter's extension into the name.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TLargeImageForm::PrepareSaveDialog(dialog, app.path());
+    const QStringList filters = dialog.nameFilters();
+    EXPECT_EQ(filters.size(), 2) << "one filter for the four formats, one for all files";
+    for (const char* typed : {"a.jpg", "b.PNG", "c.gif", "d.bmp", "e.txt"}) {
+        dialog.selectFile(QString::fromLatin1(typed));
+        for (const QString& filter : filters + filters) {
+            dialog.selectNameFilter(filter);
+            EXPECT_EQ(QFileInfo(dialog.selectedFiles().value(0)).fileName(), typed)
+                << filter.toStdString();
+        }
+    }
 }
 
 TEST(LargeImagePosition, ReadAtCreationAndWrittenBack) {
