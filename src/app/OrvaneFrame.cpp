@@ -117,7 +117,7 @@ void TOrvaneFrame::DrawFrame(int index) {
         if (FContext.Host)
             FContext.Host->PostRedraw();
         if (FCanLarge && FDeps.LargeView && FDeps.LargeView->IsVisible())
-            FDeps.LargeView->SetImage(rec, LargeImageTitle(FVolName, rec->DataTime), FIndex);
+            HandToLargeView(rec);
     } catch (const std::exception& e) {
         LogFailure("TOrvaneFrame.DrawFrame", e);
     }
@@ -247,13 +247,29 @@ void TOrvaneFrame::LargeImage() {
             FContext.Host->RequestCanLarge(FIndex);
         if (!FCanLarge || !FDeps.LargeView)
             return;
-        const TImageListRec* rec = FPictures.CurrentRec();
-        FDeps.LargeView->SetImage(rec, LargeImageTitle(FVolName, rec->DataTime), FIndex);
+        HandToLargeView(FPictures.CurrentRec());
         if (!FDeps.LargeView->IsVisible())
             FDeps.LargeView->Show();
     } catch (const std::exception& e) {
         LogFailure("TOrvaneFrame.LargeImage", e);
     }
+}
+
+// Drawing the same picture again (the menu bar coming or going, a relayout) hands nothing over:
+// the window would reset its correction, or while locked mark a newer picture that never came.
+// A hidden window has let go of its picture and always gets it again.
+void TOrvaneFrame::HandToLargeView(const TImageListRec* rec) {
+    if (rec == FLargeRec && FDeps.LargeView->IsVisible())
+        return;
+    FDeps.LargeView->SetImage(rec, LargeImageTitle(FVolName, rec->DataTime), FIndex);
+    FLargeRec = rec;
+}
+
+void TOrvaneFrame::SetCanLarge(bool value) {
+    FCanLarge = value;
+    // Another tile feeds the window now: what this one handed last is no longer shown.
+    if (!value)
+        FLargeRec = nullptr;
 }
 
 void TOrvaneFrame::CloseFrame() {

@@ -45,7 +45,7 @@ public:
     void DblClick(Qt::KeyboardModifiers shift, int x, int y) override;
 
     bool CanLarge() const override { return FCanLarge; }
-    void SetCanLarge(bool value) override { FCanLarge = value; }
+    void SetCanLarge(bool value) override;
 
     // State shown, for the main window and for checks.
     const TTilePictures& Pictures() const { return FPictures; }
@@ -62,6 +62,7 @@ private:
     void PlayMovie();
     void StopMovie();
     void LargeImage();
+    void HandToLargeView(const TImageListRec* rec);
     void CloseFrame();
     void Perform(TTileAction action);
 
@@ -79,6 +80,8 @@ private:
     std::deque<PImageListRec> FImageQueue;
     bool FMenumode = false;
     bool FCanLarge = false;
+    // The record last handed to the large image window while this tile feeds it.
+    const TImageListRec* FLargeRec = nullptr;
     QTimer FTimer;
     QTimer FMovieTimer;
     std::unique_ptr<TTileFetcher> FOrvaneAccess;

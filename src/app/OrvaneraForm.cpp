@@ -5,8 +5,10 @@
 #include "app/TileMessages.h"
 #include "archive/OrvaneHourlyAccess.h"
 #include "common/AppGlobals.h"
+#include "common/ErrorLog.h"
 #include "common/Folders.h"
 #include "common/HandOver.h"
+#include "common/LastVols.h"
 #include "common/Settings.h"
 #include "common/SettingsIni.h"
 
@@ -97,9 +99,13 @@ void TOrvaneraForm::FormCloseQuery() {
     StartTimer.stop();
     RepaintOK = false;
     Guarded("TOrvaneraForm.FormCloseQuery", [&] {
-        FIniFrameList = QStringList(MaxTiles, QString());
-        for (int i = 0; i < FrameCount() && i < MaxTiles; ++i)
-            FIniFrameList[i] = FFrames[i]->VolName();
+        QStringList open;
+        for (const auto& frame : FFrames)
+            open.append(frame->VolName());
+        // FIniFrameList still holds the cameras waiting for their turn to reopen.
+        FIniFrameList = LastVolsSlots(open, FIniFrameList, [this](const QString& name) {
+            return FSelectVolForm && FSelectVolForm->VolsList().GetVolNo(name) >= 0;
+        });
     });
 }
 
@@ -127,7 +133,8 @@ void TOrvaneraForm::FormDestroy() {
         FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), x());
         FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), y());
         WriteIni(*FIniFile, Settings(), FIniFrameList);
-        FIniFile->UpdateFile();
+        if (!FIniFile->UpdateFile())
+            WriteErrorLog(QStringLiteral("TOrvaneraForm.FormDestroy"), FIniFile->WriteError());
     });
 }
 

@@ -2,7 +2,6 @@
 #include "app/Guarded.h"
 #include "app/OrvaneraForm.h"
 #include "common/Settings.h"
-#include "common/TColor.h"
 
 void TOrvaneraForm::MakeRects() {
     Guarded("TOrvaneraForm.MakeRects", [&] {
@@ -26,12 +25,11 @@ void TOrvaneraForm::ResetWindow() {
         SetBitmaps();
         const TTileRects& rects = SelectedRects();
         setFixedSize(ClientSizeForTiles(Settings().FrameDirection, FrameCount()));
-        if (FFrames.empty())
-            FBufBitmap.fill(TColorToRgb(Settings().FrameColor));
-        else
-            for (int i = 0; i < FrameCount(); ++i)
-                FFrames[i]->Reset(i, rects[i]);
+        for (int i = 0; i < FrameCount(); ++i)
+            FFrames[i]->Reset(i, rects[i]);
     });
     RepaintOK = true;
-    update();
+    // The work bitmap now holds exactly what the tiles hold; a tile still without a picture
+    // draws nothing and posts no redraw, so the buffer is rebuilt here in every case.
+    Redraw();
 }

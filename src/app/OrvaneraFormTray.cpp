@@ -24,9 +24,12 @@ void TOrvaneraForm::SetupTray() {
     FTrayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/MenuTrayIcon.png")), this);
     FTrayIcon->setToolTip(QStringLiteral("Sorvella"));
     FTrayIcon->setContextMenu(PopupMenu1);
+    // Hosts that speak StatusNotifierItem (most current panels) report one activation and never
+    // a double click; others report both for one double click. Showing is idempotent, so either
+    // brings the window back and both together do no harm.
     connect(FTrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
+                if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
                     ShowFromTray(false);
             });
     if (QSystemTrayIcon::isSystemTrayAvailable())

@@ -45,6 +45,15 @@ TVolsListPage ParseVolsList(const QStringList& lines) {
             page.Rejected.append(unsafe);
             continue;
         }
+        // The settings keep camera names as comma lists (LastVols, RecentVols): such a name
+        // would come back as two names and never reopen.
+        if (name.contains(QLatin1Char(','))) {
+            page.Rejected.append(
+                QStringLiteral(
+                    "name \"%1\" holds a comma, which the saved camera lists cannot keep")
+                    .arg(name));
+            continue;
+        }
         rec.Name = name;
         page.Entries.push_back(rec);
     }

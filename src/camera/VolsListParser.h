@@ -17,7 +17,8 @@ struct TVolsListPage {
     std::vector<TVolsListRec> Entries; // in page order
     // Why reading stopped early (a camera number that is not an integer); empty otherwise.
     QString Error;
-    // Why each camera whose name cannot be a folder under the image folder was left out.
+    // Why each camera was left out whose name cannot be a folder under the image folder or
+    // holds a comma (the saved camera lists are comma lists).
     QStringList Rejected;
 };
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <curl/curl.h>
 #include <mutex>
+#include <new>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -41,7 +42,10 @@ struct THttpClient::Impl {
     QByteArray StatusLine;
     bool RequestStarted = false;
     bool ReadTimedOut = false;
-    bool Stopped = false;
+    // Why a callback stopped the transfer: no exception may cross libcurl's C frames, so the
+    // callbacks only note it and the request throws once libcurl has returned.
+    enum class TStop { None, Requested, BodyTooLarge, OutOfMemory };
+    TStop Stopped = TStop::None;
     Clock::time_point LastActivity;
     curl_off_t LastDown = 0, LastUp = 0;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -52,8 +56,8 @@ struct THttpClient::Impl {
     void Perform(const QString& url, QByteArray& body);
     [[noreturn]] void ThrowFailure(CURLcode code);
 
-    static size_t OnBody(char* data, size_t size, size_t count, void* self);
-    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept;
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) noexcept;
     static int OnRequestStart(void* self, char*, char*, int, int);
     static int OnProgress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up);
 };
@@ -120,22 +124,37 @@ void THttpClient::Impl::Configure() {
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 }
 
-size_t THttpClient::Impl::OnBody(char* data, size_t size, size_t count, void* self) {
+// Returning fewer bytes than given makes libcurl end the transfer with CURLE_WRITE_ERROR.
+size_t THttpClient::Impl::OnBody(char* data, size_t size, size_t count, void* self) noexcept {
     auto* impl = static_cast<Impl*>(self);
     const size_t bytes = size * count;
     impl->LastActivity = Clock::now();
-    impl->Body->append(data, static_cast<qsizetype>(bytes));
+    if (bytes > static_cast<size_t>(MaxBodyBytes - impl->Body->size())) {
+        impl->Stopped = TStop::BodyTooLarge;
+        return 0;
+    }
+    try {
+        impl->Body->append(data, static_cast<qsizetype>(bytes));
+    } catch (const std::bad_alloc&) {
+        impl->Stopped = TStop::OutOfMemory;
+        return 0;
+    }
     return bytes;
 }
 
-size_t THttpClient::Impl::OnHeader(char* data, size_t size, size_t count, void* self) {
+size_t THttpClient::Impl::OnHeader(char* data, size_t size, size_t count, void* self) noexcept {
     auto* impl = static_cast<Impl*>(self);
     const size_t bytes = size * count;
     impl->LastActivity = Clock::now();
-    const QByteArray line(data, static_cast<qsizetype>(bytes));
-    // Every reply of a redirect chain starts with a status line; the last one counts.
-    if (line.startsWith("HTTP/"))
-        impl->StatusLine = line.trimmed();
+    try {
+        const QByteArray line(data, static_cast<qsizetype>(bytes));
+        // Every reply of a redirect chain starts with a status line; the last one counts.
+        if (line.startsWith("HTTP/"))
+            impl->StatusLine = line.trimmed();
+    } catch (const std::bad_alloc&) {
+        impl->Stopped = TStop::OutOfMemory;
+        return 0;
+    }
     return bytes;
 }
 
@@ -152,7 +171,7 @@ int THttpClient::Impl::OnProgress(void* self, curl_off_t, curl_off_t down, curl_
     auto* impl = static_cast<Impl*>(self);
     // libcurl calls this about once a second even while no byte moves.
     if (HttpStopRequested()) {
-        impl->Stopped = true;
+        impl->Stopped = TStop::Requested;
         return 1;
     }
     if (!impl->RequestStarted)
@@ -182,7 +201,7 @@ void THttpClient::Impl::Perform(const QString& url, QByteArray& body) {
     StatusLine.clear();
     RequestStarted = false;
     ReadTimedOut = false;
-    Stopped = false;
+    Stopped = TStop::None;
     LastDown = LastUp = 0;
     ErrorBuffer[0] = '\0';
 
@@ -203,10 +222,15 @@ void THttpClient::Impl::Perform(const QString& url, QByteArray& body) {
 }
 
 void THttpClient::Impl::ThrowFailure(CURLcode code) {
-    if (Stopped)
+    if (Stopped == TStop::Requested)
         throw EHttpError(QStringLiteral("Request stopped."));
     if (ReadTimedOut)
         throw EHttpError(QStringLiteral("Read timed out."));
+    if (Stopped == TStop::BodyTooLarge)
+        throw EHttpError(
+            QStringLiteral("Reply body larger than %1 MB").arg(MaxBodyBytes / (1024 * 1024)));
+    if (Stopped == TStop::OutOfMemory)
+        throw EHttpError(QStringLiteral("Out of memory"));
     const QString detail =
         QString::fromUtf8(ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code));
     long osErrno = 0;

@@ -10,6 +10,10 @@
 
 class THttpClient {
 public:
+    // A reply body beyond this fails the request (EHttpError): far above any page or picture,
+    // and it keeps a broken or hostile server from filling the memory.
+    static constexpr qsizetype MaxBodyBytes = 32 * 1024 * 1024;
+
     explicit THttpClient(const THttpConfig& config);
     ~THttpClient();
     THttpClient(const THttpClient&) = delete;

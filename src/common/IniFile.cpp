@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -80,10 +81,29 @@ bool TryParseIniInteger(const QString& text, int& value) {
 }
 
 IniFile::IniFile(const QString& fileName) : FFileName(fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only nothing at all under the name is a missing file; a link to nowhere counts as one too.
+    std::error_code error;
+    const auto type =
+        std::filesystem::status(QFile::encodeName(fileName).toStdString(), error).type();
+    if (type == std::filesystem::file_type::not_found)
         return;
-    QByteArray bytes = file.readAll();
+    if (error) {
+        FReadError = QStringLiteral("%1 cannot be read: %2")
+                         .arg(fileName, QString::fromLocal8Bit(error.message()));
+        return;
+    }
+    if (type != std::filesystem::file_type::regular) {
+        FReadError = QStringLiteral("%1 cannot be read: it is not a file").arg(fileName);
+        return;
+    }
+    QFile file(fileName);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        FReadError = QStringLiteral("%1 cannot be read: %2").arg(fileName, file.errorString());
+        return;
+    }
     if (bytes.startsWith(kUtf8Mark)) {
         FHasMark = true;
         bytes.remove(0, kUtf8Mark.size());
@@ -218,6 +238,12 @@ void IniFile::WriteDateTime(const QString& section, const QString& key, TDateTim
 }
 
 bool IniFile::UpdateFile() {
+    if (!FReadError.isEmpty()) {
+        FWriteError = QStringLiteral("%1 was not saved: it could not be read at start, and "
+                                     "saving would replace what it holds")
+                          .arg(FFileName);
+        return false;
+    }
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     for (const Section& s : FSections) {
@@ -234,11 +260,11 @@ bool IniFile::UpdateFile() {
     // The new content goes to a temporary file beside the old one and replaces it only when
     // completely written, so a crash or a full disk leaves the previous file intact.
     QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        FWriteError.clear();
+        return true;
     }
-    return file.commit();
+    // An unfinished temporary file goes with the QSaveFile.
+    FWriteError = QStringLiteral("%1 cannot be written: %2").arg(FFileName, file.errorString());
+    return false;
 }

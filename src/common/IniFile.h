@@ -13,10 +13,13 @@ bool TryParseIniInteger(const QString& text, int& value);
 
 class IniFile {
 public:
-    // Loads the file; a missing or unreadable file gives an empty store.
+    // Loads the file; a missing file gives an empty store. A file that is there but cannot be
+    // read also gives an empty store, and ReadError says why: UpdateFile then leaves it alone.
     explicit IniFile(const QString& fileName);
 
     const QString& FileName() const { return FFileName; }
+    // Why the file could not be read; empty when it was read or did not exist.
+    const QString& ReadError() const { return FReadError; }
 
     // A present key gives its value, even an empty one; an absent key gives def.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
@@ -36,8 +39,10 @@ public:
     void WriteDateTime(const QString& section, const QString& key, TDateTime value);
 
     // Rewrites the whole file atomically, in the encoding it was read in (with its byte-order
-    // mark), CR LF line ends. False when the file cannot be written; the old file then stays.
+    // mark), CR LF line ends. False when the file cannot be written, or could not be read (its
+    // content would be lost); the old file then stays and WriteError says why.
     bool UpdateFile();
+    const QString& WriteError() const { return FWriteError; }
 
 private:
     // A key line, or a line without "=" that is kept as it stands.
@@ -58,6 +63,8 @@ private:
     Section& AddSection(const QString& name);
 
     QString FFileName;
+    QString FReadError;
+    QString FWriteError;
     QStringConverter::Encoding FEncoding = QStringConverter::Utf8;
     bool FHasMark = false;
     std::vector<Section> FSections;

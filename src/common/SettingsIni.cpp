@@ -82,6 +82,9 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
         Guarded(name, [&] { value = ini.ReadInteger(section, key, def); });
     };
 
+    // Every setting then takes its default; the file itself is left alone at exit.
+    if (!ini.ReadError().isEmpty())
+        WriteErrorLog(name, ini.ReadError());
     readBool(kForm, QStringLiteral("SnapScreen"), s.SnapScreen, d.SnapScreen);
     readInt(kForm, QStringLiteral("FrameDirection"), s.FrameDirection, d.FrameDirection);
 

@@ -1,19 +1,14 @@
 #include "imaging/ImageLock.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-constexpr double kMsPerDay = 86400000.0;
-}
 
 TImageLock::TImageLock(Clock clock, qint64 durationMs)
-    : FClock(std::move(clock)), FDurationMs(durationMs) {}
+    : FClock(std::move(clock)), FDuration(durationMs) {}
 
 void TImageLock::Lock() {
     FLocked = true;
     FImageChanged = false;
-    FUnlockTime = FClock() + static_cast<double>(FDurationMs) / kMsPerDay;
+    FUnlockTime = FClock() + FDuration;
 }
 
 void TImageLock::Unlock() {
@@ -30,9 +25,8 @@ bool TImageLock::Expired() const {
 }
 
 int TImageLock::SecondsLeft() const {
-    // Rounded to whole milliseconds first, so that the double's noise cannot drop a second.
-    const auto ms = std::llround((FUnlockTime - FClock()) * kMsPerDay);
-    return static_cast<int>(std::max<long long>(0, ms / 1000));
+    const std::chrono::milliseconds left = FUnlockTime - FClock();
+    return static_cast<int>(std::max<long long>(0, left.count() / 1000));
 }
 
 QString TImageLock::CountdownText() const {

@@ -1,17 +1,20 @@
 #pragma once
 // The large image window's image lock: while it is on, the shown picture stays and newer pictures
 // only turn the mark red; it ends by itself after a fixed time.
-#include "common/DateTime.h"
+#include "common/BootClock.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class TImageLock {
 public:
-    using Clock = std::function<TDateTime()>;
+    // Milliseconds on a clock that never jumps: a daylight-saving change or a step of the wall
+    // clock neither lengthens the lock nor ends it.
+    using Clock = std::function<std::chrono::milliseconds()>;
     static constexpr qint64 DefaultDurationMs = 180000;
 
-    explicit TImageLock(Clock clock = NowDateTime, qint64 durationMs = DefaultDurationMs);
+    explicit TImageLock(Clock clock = BootClockNow, qint64 durationMs = DefaultDurationMs);
 
     // Starts a lock that ends one duration from now; no newer picture yet.
     void Lock();
@@ -31,8 +34,8 @@ public:
 
 private:
     Clock FClock;
-    qint64 FDurationMs;
+    std::chrono::milliseconds FDuration;
     bool FLocked = false;
     bool FImageChanged = false;
-    TDateTime FUnlockTime = 0;
+    std::chrono::milliseconds FUnlockTime{0};
 };

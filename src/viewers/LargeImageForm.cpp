@@ -199,11 +199,25 @@ void TLargeImageForm::SaveImage(const QImage& image, const QString& logName) {
     SavePicture(image, fileName, logName);
 }
 
+void TLargeImageForm::PrepareSaveDialog(QFileDialog& dialog, const QString& folder) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(folder);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The typed extension alone picks the format, so no filter may change it. Qt's own dialog
+    // puts the first pattern's extension of a chosen filter into the typed name: one filter
+    // holds the four formats, and its patterns carry no dot, so there is no extension to put.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters({QStringLiteral("JPEG・GIF・PNG・Bmp画像 (*JPG *GIF *PNG *BMP)"),
+                           QStringLiteral("すべてのファイル (*)")});
+}
+
 QString TLargeImageForm::AskSaveFileName() {
-    return QFileDialog::getSaveFileName(
-        this, QString(), Settings().ImageFolder.get(),
-        QStringLiteral("JPEG画像 (*.JPG);;GIF画像 (*.GIF);;PNG画像 (*.PNG);;Bmp画像 (*.BMP)"),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(this);
+    PrepareSaveDialog(dialog, Settings().ImageFolder.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 void TLargeImageForm::Explorer1Click() {

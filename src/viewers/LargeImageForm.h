@@ -12,13 +12,14 @@
 
 class IniFile;
 class QAction;
+class QFileDialog;
 class QMenu;
 class QTimer;
 class THistogramForm;
 
 // The lock's clock and times; tests shorten them.
 struct TLargeImageTiming {
-    TImageLock::Clock Clock = NowDateTime;
+    TImageLock::Clock Clock = BootClockNow;
     qint64 LockDurationMs = TImageLock::DefaultDurationMs;
     int TimerIntervalMs = 1000;
 };
@@ -70,6 +71,10 @@ public:
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
     QAction* N11 = nullptr;
+
+    // The save dialog as the window runs it: starting in folder, asking nothing before an
+    // existing file is overwritten.
+    static void PrepareSaveDialog(QFileDialog& dialog, const QString& folder);
 
     // Sets the check marks and enabled states, as before the menu opens.
     void PopupMenu1Popup();

@@ -1,3 +1,4 @@
+#include "common/BootClock.h"
 #include "common/IniFile.h"
 #include "common/Settings.h"
 #include "viewers/HistogramForm.h"
@@ -9,13 +10,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
-constexpr double kMsPerDay = 86400000.0;
 // A pixel of the padlock's body, below the countdown digits.
 const QPoint kMarkBody(16 + 9, 480 - 48 - 16 + 42);
 const QPoint kInside(200, 200);
@@ -70,13 +72,13 @@ protected:
     }
     ~LargeImageTest() override { Settings().AutoLevelAdjustment = savedAuto; }
 
-    void advanceMs(double ms) { now += ms / kMsPerDay; }
+    void advanceMs(long long ms) { now += std::chrono::milliseconds(ms); }
     QImage shown() { return large.grab().toImage(); }
     void openMenu() { large.PopupMenu1Popup(); }
 
     TempAppPath app;
     IniFile ini;
-    TDateTime now = 45000.25;
+    std::chrono::milliseconds now{123456789};
     bool savedAuto = true;
     TestLargeImageForm large;
     TestHistogramForm histogram;
@@ -242,6 +244,32 @@ TEST_F(LargeImageTest, HidingDropsThePictureButTheLockRunsOn) {
     EXPECT_TRUE(view.IsVisible());
     large.CloseImage();
     EXPECT_FALSE(large.isVisible());
+}
+
+TEST(LargeImageLock, RunsOnTheBootClockWhichNoWallClockChangeMoves) {
+    using MonotonicClock = std::chrono::milliseconds (*)();
+    const TLargeImageTiming timing;
+    const MonotonicClock* clock = timing.Clock.target<MonotonicClock>();
+    ASSERT_NE(clock, nullptr) << "the lock's deadline is not on a monotonic clock";
+    EXPECT_EQ(*clock, &BootClockNow);
+}
+
+TEST(LargeImageSaveDialog, ChoosingAFilterNeverRewritesTheTypedName) {
+    TempAppPath app;
+    QFileDialog dialog;
+    // Qt's own dialog is the one that puts the chosen filter's extension into the name.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TLargeImageForm::PrepareSaveDialog(dialog, app.path());
+    const QStringList filters = dialog.nameFilters();
+    EXPECT_EQ(filters.size(), 2) << "one filter for the four formats, one for all files";
+    for (const char* typed : {"a.jpg", "b.PNG", "c.gif", "d.bmp", "e.txt"}) {
+        dialog.selectFile(QString::fromLatin1(typed));
+        for (const QString& filter : filters + filters) {
+            dialog.selectNameFilter(filter);
+            EXPECT_EQ(QFileInfo(dialog.selectedFiles().value(0)).fileName(), typed)
+                << filter.toStdString();
+        }
+    }
 }
 
 TEST(LargeImagePosition, ReadAtCreationAndWrittenBack) {

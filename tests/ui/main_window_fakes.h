@@ -23,11 +23,14 @@ public:
     quint64 TileId() const override { return FId; }
     QString VolName() const override { return FName; }
 
-    // Like a tile with a picture: draws into its new rectangle and asks for a repaint.
+    // Like a tile with a picture: draws into its new rectangle and asks for a repaint. Without
+    // a picture it draws nothing and asks for nothing.
     void Reset(int index, const TRect& rect) override {
         Index = index;
         Rect = rect;
         Log(QStringLiteral("Reset %1").arg(index));
+        if (!HasPicture)
+            return;
         QPainter(FContext.WorkBitmap).fillRect(rect.ToQRect(), FColour);
         FContext.Host->PostRedraw();
     }
@@ -56,6 +59,7 @@ public:
     TRect Rect;
     bool Menu = false;
     bool Large = false;
+    bool HasPicture = true;
 
 private:
     void Log(const QString& text) {

@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,4 +159,73 @@ TEST_F(MainWindowHandOver, ImageFolderIsDeletedAtTheEndWhenSoSet) {
     EXPECT_FALSE(QDir(images).exists());
     EXPECT_TRUE(QDir(app.path()).exists());
 }
+
+// A settings file that exists but cannot be read: what makes it so, and whether it is as it was.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const QString& ini)> make;
+    std::function<bool(const QString& ini)> unchanged;
+    friend void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnreadableSettings : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableSettings, AreLoggedAndLeftUnchangedByARun) {
+    TempAppPath app;
+    const QString ini = app.file(QStringLiteral("Tesmora.ini"));
+    GetParam().make(ini);
+    if (QFile(ini).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this user reads the file all the same";
+    {
+        TOrvaneraForm form;
+        form.show();
+        form.close();
+    }
+    EXPECT_TRUE(GetParam().unchanged(ini));
+    const QByteArray log = ReadWholeFile(app.file(QStringLiteral("TesmoraError.log")));
+    EXPECT_EQ(log.count("-TOrvaneraForm.ReadIni:"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("-TOrvaneraForm.FormDestroy:"), 1) << "the save that did not happen";
+    QStringList files = QDir(app.path()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QStringLiteral("Tesmora.ini"));
+    EXPECT_EQ(files, QStringList{QStringLiteral("TesmoraError.log")})
+        << "nothing written beside it";
+}
+
+const QByteArray kStored = "[Frame]\r\nLastVols=Asama,\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSettings,
+    ::testing::Values(
+        UnreadableCase{"FolderInItsPlace",
+                       [](const QString& ini) {
+                           ASSERT_TRUE(QDir().mkdir(ini));
+                           ASSERT_TRUE(WriteWholeFile(ini + QStringLiteral("/inside"), "kept"));
+                       },
+                       [](const QString& ini) {
+                           return QFileInfo(ini).isDir() &&
+                                  ReadWholeFile(ini + QStringLiteral("/inside")) == "kept";
+                       }},
+        UnreadableCase{"LinkToItself",
+                       [](const QString& ini) {
+                           std::filesystem::create_symlink("Tesmora.ini", ini.toStdString());
+                       },
+                       [](const QString& ini) {
+                           const std::filesystem::path path = ini.toStdString();
+                           return std::filesystem::is_symlink(path) &&
+                                  std::filesystem::read_symlink(path) == "Tesmora.ini";
+                       }},
+        // Root reads the file all the same: the case then skips itself.
+        UnreadableCase{"NoRightToReadIt",
+                       [](const QString& ini) {
+                           ASSERT_TRUE(WriteWholeFile(ini, kStored));
+                           ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions()));
+                       },
+                       [](const QString& ini) {
+                           QFile::setPermissions(ini,
+                                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                           return ReadWholeFile(ini) == kStored;
+                       }}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+        return std::string(info.param.name);
+    });
 } // namespace

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 class MainWindowInput : public ::testing::Test {
@@ -117,6 +118,34 @@ TEST_F(MainWindowInput, TrayMenuOpensTheWindowsOrEndsTheProgram) {
     items[6]->trigger();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(AppClosing);
+}
+
+TEST_F(MainWindowInput, TrayActivationShowsTheHiddenStrip) {
+    using Reason = QSystemTrayIcon::ActivationReason;
+    struct Row {
+        const char* name;
+        std::vector<Reason> reasons;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"a single activation, all a StatusNotifierItem host sends",
+         {QSystemTrayIcon::Trigger},
+         true},
+        {"a double click", {QSystemTrayIcon::DoubleClick}, true},
+        {"a host that sends both for one double click",
+         {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick},
+         true},
+        {"the context menu opening", {QSystemTrayIcon::Context}, false},
+    };
+    form->TrayIcon()->show();
+    for (const Row& row : rows) {
+        form->hide();
+        for (Reason reason : row.reasons)
+            Q_EMIT form->TrayIcon()->activated(reason);
+        EXPECT_EQ(form->isVisible(), row.shown) << row.name;
+        EXPECT_FALSE(form->isMinimized()) << row.name;
+        EXPECT_TRUE(form->TrayIcon()->isVisible()) << row.name << ": the tray icon stays";
+    }
 }
 
 TEST_F(MainWindowInput, MinimisingWithoutTrayKeepsTheWindowMinimised) {

@@ -142,6 +142,22 @@ TEST_F(MainWindow, ClosingTheOnlyTileLeavesTheFrameColour) {
     EXPECT_EQ(form->grab().toImage().pixel(80, 80), DefaultBlue);
 }
 
+TEST_F(MainWindow, RelayoutShowsNoPictureOfAClosedTile) {
+    Create();
+    Add(QStringLiteral("A"), qRgb(200, 0, 0));
+    TFakeTile* b = AddFakeTile(*form, QStringLiteral("B"), &calls, qRgb(0, 200, 0));
+    b->HasPicture = false; // still waiting for its first picture
+    form->CloseMe(0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->BufBitmap().pixel(80, 80), DefaultBlue) << "A's picture is gone";
+    EXPECT_EQ(form->grab().toImage().pixel(80, 80), DefaultBlue);
+
+    Settings().FrameDirection = 1;
+    form->ResetWindow();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->grab().toImage().pixel(80, 80), DefaultBlue);
+}
+
 TEST_F(MainWindow, NewDirectionMovesTheTilesAndReshapesTheWindow) {
     Create();
     std::vector<TFakeTile*> tiles;

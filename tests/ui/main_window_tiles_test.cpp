@@ -109,6 +109,20 @@ TEST_F(MainWindowTiles, LastRunsCamerasReopenInOrderAndUnknownNamesAreDropped) {
     EXPECT_EQ(form->IniFrameList(), QStringList({SimName(3), SimName(1), QString(), QString()}));
 }
 
+TEST_F(MainWindowTiles, ClosingDuringTheStaggeredReopenKeepsTheQueuedCameras) {
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimName(3) +
+            QStringLiteral(",どこにもない山,") + SimName(1) + QStringLiteral(",") + SimName(0) +
+            QStringLiteral(",\r\n"))
+               .toUtf8());
+    form->SetStartInterval(600000);
+    form->show();
+    form->StartTimerTimer(); // the first camera's turn; the others still wait
+    ASSERT_EQ(form->FrameCount(), 1);
+    form->close();
+    EXPECT_EQ(form->IniFrameList(), QStringList({SimName(3), SimName(1), SimName(0), QString()}))
+        << "open tiles first, then the queued cameras the catalogue knows";
+}
+
 TEST_F(MainWindowTiles, EmptyCatalogueReopensNothing) {
     Create((QStringLiteral("[Frame]\r\nLastVols=") + SimName(0) + QStringLiteral(",\r\n")).toUtf8(),
            {[](TGetVolsList&) { return false; }, {}});

@@ -1,7 +1,11 @@
+#include "TestHistogramForm.h"
 #include "TestSupport.h"
 #include "app/OrvaneFrame.h"
+#include "common/IniFile.h"
 #include "common/Settings.h"
+#include "viewers/LargeImageForm.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -94,9 +98,10 @@ protected:
     }
 
     std::unique_ptr<TOrvaneFrame> MakeTile(int index,
-                                           const QString& name = QStringLiteral("浅間山")) {
+                                           const QString& name = QStringLiteral("浅間山"),
+                                           TLargeView* largeView = nullptr) {
         TTileDeps deps;
-        deps.LargeView = &FLarge;
+        deps.LargeView = largeView ? largeView : &FLarge;
         deps.MakeFetcher = [this](const QString&, int, int i, quint64 id) {
             FFetcherIndices.push_back(i);
             FFetcherIds.push_back(id);
@@ -301,6 +306,52 @@ TEST_F(OrvaneFrameTest, LargeViewFollowsTheTileThatAskedLast) {
     EXPECT_TRUE(FLarge.Visible) << "a tile without the large view leaves it open";
     b.reset();
     EXPECT_FALSE(FLarge.Visible);
+}
+
+TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
+    TempAppPath app;
+    const bool savedAuto = Settings().AutoLevelAdjustment.load();
+    Settings().AutoLevelAdjustment = false;
+    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
+    TLargeImageForm large(ini);
+    TestHistogramForm histogram(ini, large);
+    auto tile = MakeTile(0, QStringLiteral("A"), &large);
+    // Grey halves, 60 and 160: a manual correction between them makes the left half black.
+    auto rec = Rec(0);
+    rec->LargeBitmap.fill(QColor(60, 60, 60));
+    for (int y = 0; y < 480; ++y)
+        for (int x = 320; x < 640; ++x)
+            rec->LargeBitmap.setPixel(x, y, qRgb(160, 160, 160));
+    tile->QueueImage(std::move(rec));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
+    tile->DblClick(Qt::NoModifier, 10, 40);
+    ASSERT_TRUE(large.isVisible());
+
+    large.N6Click();
+    QWidget* strip = histogram.findChild<QWidget*>(QStringLiteral("PaintBox2"));
+    ASSERT_NE(strip, nullptr);
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(60, 6));
+    QTest::mouseClick(strip, Qt::RightButton, Qt::NoModifier, QPoint(160, 6));
+    histogram.Button3->click();
+    ASSERT_EQ(large.WorkBitmap().pixel(200, 200), qRgb(0, 0, 0));
+
+    // The mouse over the tile's bottom rows and away again, and a relayout: the same picture.
+    tile->Move(10, kBarTop + 10);
+    tile->Leave();
+    tile->Reset(0, YokoFrameRects()[0]);
+    EXPECT_EQ(large.WorkBitmap().pixel(200, 200), qRgb(0, 0, 0)) << "the manual correction stays";
+    EXPECT_EQ(histogram.Levels().LeftPos(), 60);
+
+    large.N11->trigger();
+    ASSERT_TRUE(large.ImageLocked());
+    tile->Move(10, kBarTop + 10);
+    tile->Leave();
+    EXPECT_FALSE(large.ImageChanged()) << "nothing newer arrived: the padlock stays teal";
+    Feed(*tile, 1, 1);
+    EXPECT_TRUE(large.ImageChanged());
+
+    tile.reset();
+    Settings().AutoLevelAdjustment = savedAuto;
 }
 
 TEST_F(OrvaneFrameTest, LargeViewIsRefusedWhilePlayingOrEmpty) {

@@ -104,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                   CameraLine("4", ""), CameraLine("304", Asama)},
                  {{Asama, 304}},
                  false,
-                 4}),
+                 4},
+        PageCase{"NameWithACommaCannotBeStoredInTheCameraListsAndIsLeftOut",
+                 {CameraLine("5", QStringLiteral("浅間山,追分")), CameraLine("304", Asama)},
+                 {{Asama, 304}},
+                 false,
+                 1}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 // The catalogue loaded from the simulator, with the error log in a temporary program folder.

@@ -279,6 +279,27 @@ TEST_F(HttpTest, AStopScopeEndsItsThreadsRequestInFlight) {
     }
 }
 
+TEST_F(HttpTest, ReplyBeyondTheBodyLimitFailsAndTheNextRequestWorks) {
+    auto client = NewClient();
+    const std::string name = Sim.PictureNames(304).back();
+    const QString url = Url("gazo/" + name);
+    Sim.InjectFault("pictures:304", SimFaultKind::HugeBody, 1);
+    QByteArray body = "old";
+    try {
+        HttpGet(client, url, body);
+        FAIL() << "a 40 MB reply was taken";
+    } catch (const EHttpSocketError&) {
+        FAIL() << "not a socket error";
+    } catch (const EHttpProtocolError&) {
+        FAIL() << "not an error status";
+    } catch (const EHttpError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("32 MB"))) << e.what();
+    }
+    EXPECT_TRUE(body.isEmpty());
+    ASSERT_TRUE(HttpGet(client, url, body));
+    EXPECT_EQ(body.toStdString(), AgencySim::PictureBytes(name));
+}
+
 TEST_F(HttpTest, MissingClientFailsTheDownload) {
     std::unique_ptr<THttpClient> client;
     QByteArray body;

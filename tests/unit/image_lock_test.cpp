@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr double kMsPerDay = 86400000.0;
-
+// A monotonic clock that moves only when told to.
 struct FakeClock {
-    TDateTime now = 45000.5;
-    void advanceMs(double ms) { now += ms / kMsPerDay; }
+    std::chrono::milliseconds now{987654321};
+    void advanceMs(long long ms) { now += std::chrono::milliseconds(ms); }
     TImageLock::Clock clock() {
         return [this] {
             return now;
@@ -25,7 +24,7 @@ TEST(ImageLock, CountsDownFromThreeMinutesToZeroAndNeverBelow) {
     EXPECT_FALSE(lock.Expired());
 
     const struct {
-        double afterMs;
+        long long afterMs;
         const char* text;
         bool expired;
     } steps[] = {

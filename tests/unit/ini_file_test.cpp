@@ -237,13 +237,16 @@ TEST(IniFile, ValueWithLineBreaksCannotAddKeysOrSections) {
 TEST(IniFile, SaveIntoAMissingFolderFailsQuietlyAndAFailedSaveKeepsTheOldFile) {
     IniFixture f;
     IniFile missing(f.dir.filePath(QStringLiteral("no/such/folder/Tesmora.ini")));
+    EXPECT_TRUE(missing.ReadError().isEmpty()) << "a missing file is no error";
     missing.WriteInteger(QStringLiteral("A"), QStringLiteral("B"), 1);
     EXPECT_FALSE(missing.UpdateFile());
+    EXPECT_TRUE(missing.WriteError().contains(QStringLiteral("Tesmora.ini")));
 
     // The target is a folder: nothing can replace it, and nothing inside it is touched.
     ASSERT_TRUE(QDir(f.dir.path()).mkdir(QStringLiteral("Tesmora.ini")));
     ASSERT_TRUE(WriteWholeFile(f.path + QStringLiteral("/inside"), "kept"));
     IniFile blocked(f.path);
+    EXPECT_FALSE(blocked.ReadError().isEmpty());
     blocked.WriteInteger(QStringLiteral("A"), QStringLiteral("B"), 1);
     EXPECT_FALSE(blocked.UpdateFile());
     EXPECT_EQ(ReadWholeFile(f.path + QStringLiteral("/inside")), QByteArray("kept"));

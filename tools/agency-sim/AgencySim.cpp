@@ -21,6 +21,7 @@ constexpr const char* HtmlType = "text/html; charset=UTF-8";
 constexpr const char* JpegType = "image/jpeg";
 constexpr size_t RequestLogLimit = 10000;
 constexpr size_t ShortBodySize = 999;
+constexpr size_t HugeBodySize = 40 * 1024 * 1024;
 
 using Producer = std::function<std::optional<std::string>()>;
 
@@ -180,6 +181,15 @@ void AgencySim::Impl::Serve(const httplib::Request& req, httplib::Response& res,
         res.status = 503;
         return;
     }
+    if (fault == SimFaultKind::HugeBody) {
+        // Streamed in blocks: the simulator never holds the whole body.
+        res.set_content_provider(
+            HugeBodySize, type, [](size_t, size_t length, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, '\0');
+                return sink.write(block.data(), std::min(length, block.size()));
+            });
+        return;
+    }
     std::optional<std::string> body = produce();
     if (!body) {
         res.status = 404;
@@ -262,8 +272,9 @@ void AgencySim::Impl::AddControlRoutes() {
         const std::string times = Field(req, "times");
         if (target.empty() || !kind || (!times.empty() && !AllDigits(times, 6))) {
             res.status = 400;
-            res.set_content("target=... kind=404|500|reset|stall|short|notjpeg|empty [times=N]\n",
-                            "text/plain");
+            res.set_content(
+                "target=... kind=404|500|reset|stall|short|notjpeg|empty|huge [times=N]\n",
+                "text/plain");
             return;
         }
         Faults.Add(target, *kind, times.empty() ? -1 : std::stoi(times));

@@ -5,7 +5,7 @@ std::optional<SimFaultKind> ParseSimFaultKind(const std::string& text) {
         {"404", SimFaultKind::NotFound},    {"500", SimFaultKind::ServerError},
         {"reset", SimFaultKind::Reset},     {"stall", SimFaultKind::Stall},
         {"short", SimFaultKind::ShortBody}, {"notjpeg", SimFaultKind::NotJpeg},
-        {"empty", SimFaultKind::EmptyBody},
+        {"empty", SimFaultKind::EmptyBody}, {"huge", SimFaultKind::HugeBody},
     };
     const auto found = names.find(text);
     if (found == names.end())

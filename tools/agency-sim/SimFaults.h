@@ -20,9 +20,10 @@ enum class SimFaultKind {
     ShortBody,   // the real body cut to 999 bytes
     NotJpeg,     // 2000 bytes of text instead of the real body
     EmptyBody,   // status 200 with nothing in the body
+    HugeBody,    // status 200 with 40 MB of zero bytes instead of the real body
 };
 
-// "404", "500", "reset", "stall", "short", "notjpeg", "empty".
+// "404", "500", "reset", "stall", "short", "notjpeg", "empty", "huge".
 std::optional<SimFaultKind> ParseSimFaultKind(const std::string& text);
 
 class SimFaultTable {

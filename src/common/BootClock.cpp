@@ -1,4 +1,4 @@
-#include "camera/OrvaneAccessTiming.h"
+#include "common/BootClock.h"
 
 #include <ctime>
 
