@@ -42,6 +42,7 @@ struct THttpClient::Impl {
     bool ReadTimedOut = false;
     Clock::time_point LastActivity;
     curl_off_t LastDown = 0, LastUp = 0;
+    const std::atomic<bool>* Stop = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
 
     explicit Impl(const THttpConfig& config);
@@ -144,10 +145,13 @@ int THttpClient::Impl::OnRequestStart(void* self, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// The read time-out: the connection is up and no byte has moved for ReadTimeoutMs.
+// The holder's stop flag, and the read time-out: the connection is up and no byte has moved
+// for ReadTimeoutMs.
 int THttpClient::Impl::OnProgress(void* self, curl_off_t, curl_off_t down, curl_off_t,
                                   curl_off_t up) {
     auto* impl = static_cast<Impl*>(self);
+    if (impl->Stop && impl->Stop->load())
+        return 1;
     if (!impl->RequestStarted)
         return 0;
     const Clock::time_point now = Clock::now();
@@ -236,6 +240,10 @@ bool THttpClient::Connected() const {
     if (curl_easy_getinfo(F->Curl.get(), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK)
         return false;
     return socket != CURL_SOCKET_BAD;
+}
+
+void THttpClient::SetStopFlag(const std::atomic<bool>* stop) {
+    F->Stop = stop;
 }
 
 void THttpClient::Disconnect() {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 class THttpClient {
@@ -24,6 +25,9 @@ public:
     bool Connected() const;
     // Closes the connection; the next request opens a new one.
     void Disconnect();
+    // While *stop is true a request gives up within about a second and throws EHttpError. The
+    // flag is watched from the holder's thread and may be set from any other.
+    void SetStopFlag(const std::atomic<bool>* stop);
 
 private:
     struct Impl;

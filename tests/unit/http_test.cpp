@@ -1,10 +1,13 @@
 #include "AgencySim.h"
+#include "TestSupport.h"
 #include "common/Http.h"
 #include "common/Settings.h"
 
 #include <QStringList>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -312,3 +315,23 @@ TEST_F(ProxyTest, ProxyAuthenticationIsBasicFromTheFirstRequest) {
               "Basic " + QByteArray("user:secret").toBase64().toStdString());
 }
 } // namespace
+
+TEST_F(HttpTest, StopFlagEndsARequestThatWaitsForItsServer) {
+    SetHttpTimeouts(20000, 60000);
+    Sim.SetStallTime(std::chrono::seconds(60));
+    Sim.InjectFault("pictures:304", SimFaultKind::Stall);
+    auto client = NewClient();
+    std::atomic<bool> stop{false};
+    client->SetStopFlag(&stop);
+    std::thread stopper([&] {
+        WaitFor([&] { return !Sim.Requests().empty(); });
+        stop = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    QByteArray body;
+    EXPECT_THROW(client->Get(PictureUrl(), body), EHttpError);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30))
+        << "the stalled server answers only after 60 s";
+    EXPECT_TRUE(body.isEmpty());
+}
