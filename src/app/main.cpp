@@ -3,9 +3,12 @@
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
 #include "app/TerminationSignals.h"
+#include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
+#include "sound/AudioEx.h"
+#include "sound/AudioPlayFile.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
@@ -54,13 +57,24 @@ int main(int argc, char** argv) {
     TGetVolsList volsList;
     // Created in this order, destroyed in the reverse one.
     auto mainForm = std::make_unique<TOrvaneraForm>();
+    // The sound player, in the settings dialog's place in the order: made once the settings are
+    // read, so that it starts at SoundVolume.
+    auto audio = std::make_unique<TAudioEx>();
+    TAudioPlayFile playFile(audio.get());
     auto largeImageForm = std::make_unique<TLargeImageForm>(mainForm->Ini());
     auto histogramForm = std::make_unique<THistogramForm>(mainForm->Ini(), *largeImageForm);
     // Loads the camera catalogue before the message loop runs.
     auto selectVolForm = std::make_unique<TSelectVolForm>(mainForm->Ini(), volsList);
     mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
+    // The last window: it arms its first poll when polling is on.
+    auto sokuhoForm = std::make_unique<TFunkaSokuhoForm>(mainForm->Ini(), playFile);
 
     QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
+    QObject::connect(mainForm.get(), &TOrvaneraForm::SokuhoRequested, sokuhoForm.get(), [&] {
+        sokuhoForm->show();
+        sokuhoForm->raise();
+        sokuhoForm->activateWindow();
+    });
     QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
                      &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm.get(),
@@ -73,9 +87,11 @@ int main(int argc, char** argv) {
 
     // The tiles live until the main window goes, last: they must not reach the windows after.
     mainForm->SetTileParts(nullptr, nullptr, {});
+    sokuhoForm.reset();
     selectVolForm.reset();
     histogramForm.reset();
     largeImageForm.reset();
+    audio.reset();
     mainForm.reset();
     return exitCode;
 }
