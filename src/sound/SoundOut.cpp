@@ -126,6 +126,8 @@ void TSoundOut::Execute(TSoundFileIn input) {
         if (failure.isEmpty())
             failure = QStringLiteral("The play-back thread failed");
     }
+    // SDL keeps its error text per thread and frees it only for threads of its own.
+    SDL_TLSCleanup();
     FPlaying = false;
     if (!failure.isEmpty()) {
         if (FEvents.ThreadException)

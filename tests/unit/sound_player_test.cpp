@@ -265,6 +265,23 @@ TEST_F(SoundPlayerTest, FailedPlaybackThreadIsLoggedAndRebuildsThePlayer) {
     EXPECT_NEAR(Peak(Written()), 0.5 * VolumeGain(-1000), 0.01);
 }
 
+TEST_F(SoundPlayerTest, DeviceLostDuringPlaybackIsLoggedAndRebuildsThePlayer) {
+    const QString file = Write(QStringLiteral("tone.wav"), Tone({{1.0, 0.5}}));
+    // The device opens, then its first full write fails: SDL reports it gone.
+    qputenv("SDL_DISKAUDIOFILE", "/dev/full");
+    TAudioEx audio(OnStop());
+    audio.Play(file);
+    EXPECT_TRUE(audio.IsPlaying());
+    ASSERT_TRUE(WaitForEvents([&] { return ErrorLog().contains(QStringLiteral("DSAudioOut1")); }));
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("\r\n")), 1) << ErrorLog().toStdString();
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("-DSAudioOut1ThreadException:")));
+    EXPECT_FALSE(audio.IsPlaying());
+
+    qputenv("SDL_DISKAUDIOFILE", DiskFile().toLocal8Bit());
+    PlayToEnd(audio, file);
+    EXPECT_NEAR(Peak(Written()), 0.5, 0.01);
+}
+
 TEST_F(SoundPlayerTest, WithoutASoundSystemThePlayerStaysUsable) {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     const QString file = Write(QStringLiteral("tone.wav"), Tone({{0.2, 0.5}}));
