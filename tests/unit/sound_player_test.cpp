@@ -328,6 +328,18 @@ TEST_F(SoundPlayerTest, LoopRepeatsTheFileUntilStopped) {
     EXPECT_TRUE(WaitForEvents([&] { return FStops == 1 && !audio.IsPlaying(); }));
 }
 
+TEST_F(SoundPlayerTest, DoubleSpeedPlaysInHalfTheSamples) {
+    const QString file = Write(QStringLiteral("tone.wav"), Tone({{1.0, 0.5}}));
+    TAudioEx audio(OnStop());
+    EXPECT_EQ(audio.Speed(), 1.0);
+    PlayToEnd(audio, file);
+    const auto normal = static_cast<double>(LoudSamples(Written()));
+    audio.SetSpeed(2.0);
+    EXPECT_EQ(audio.Speed(), 2.0);
+    PlayToEnd(audio, file);
+    EXPECT_NEAR(static_cast<double>(LoudSamples(Written())) / normal, 0.5, 0.05);
+}
+
 TEST_F(SoundPlayerTest, PlayFilePlaysAnExistingFileAtTheCurrentVolume) {
     const QString file = Write(QStringLiteral("tone.wav"), Tone({{0.2, 0.5}}));
     TAudioPlayFile withoutPlayer(nullptr);

@@ -60,8 +60,6 @@ TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSoundPlayer& player, TSokuhoTi
     move(ini.ReadInteger(kSection, QStringLiteral("Left"), 100),
          ini.ReadInteger(kSection, QStringLiteral("Top"), 100));
     connect(&Timer1, &QTimer::timeout, this, &TFunkaSokuhoForm::Timer1Timer);
-    FProcessing = false;
-    FCount = 0;
     SetPara();
 }
 
