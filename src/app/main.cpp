@@ -5,9 +5,12 @@
 #include "app/TerminationSignals.h"
 #include "browser/ui/FileManagerForm.h"
 #include "browser/ui/FileManagerViewerForm.h"
+#include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
+#include "sound/AudioEx.h"
+#include "sound/AudioPlayFile.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
@@ -17,6 +20,15 @@
 #include <QUrl>
 #include <cstdio>
 #include <memory>
+
+namespace {
+// Shows a window asked for from the tray or the menu band, in front of the others.
+void BringUp(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -56,6 +68,10 @@ int main(int argc, char** argv) {
     TGetVolsList volsList;
     // Created in this order, destroyed in the reverse one.
     auto mainForm = std::make_unique<TOrvaneraForm>();
+    // The sound player, in the settings dialog's place in the order: made once the settings are
+    // read, so that it starts at SoundVolume.
+    auto audio = std::make_unique<TAudioEx>();
+    TAudioPlayFile playFile(audio.get());
     auto largeImageForm = std::make_unique<TLargeImageForm>(mainForm->Ini());
     auto histogramForm = std::make_unique<THistogramForm>(mainForm->Ini(), *largeImageForm);
     // Loads the camera catalogue before the message loop runs.
@@ -64,14 +80,14 @@ int main(int argc, char** argv) {
     auto fileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(mainForm->Ini());
     fileManagerForm->SetViewer(fileManagerViewerForm.get());
     mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
+    // The last window: it arms its first poll when polling is on.
+    auto sokuhoForm = std::make_unique<TFunkaSokuhoForm>(mainForm->Ini(), playFile);
 
     QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
     QObject::connect(mainForm.get(), &TOrvaneraForm::FileManagerRequested, fileManagerForm.get(),
-                     [&] {
-                         fileManagerForm->show();
-                         fileManagerForm->raise();
-                         fileManagerForm->activateWindow();
-                     });
+                     [&] { BringUp(*fileManagerForm); });
+    QObject::connect(mainForm.get(), &TOrvaneraForm::SokuhoRequested, sokuhoForm.get(),
+                     [&] { BringUp(*sokuhoForm); });
     QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
                      &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm.get(),
@@ -84,12 +100,14 @@ int main(int argc, char** argv) {
 
     // The tiles live until the main window goes, last: they must not reach the windows after.
     mainForm->SetTileParts(nullptr, nullptr, {});
+    sokuhoForm.reset();
     fileManagerForm->SetViewer(nullptr);
     fileManagerViewerForm.reset();
     fileManagerForm.reset();
     selectVolForm.reset();
     histogramForm.reset();
     largeImageForm.reset();
+    audio.reset();
     mainForm.reset();
     return exitCode;
 }

@@ -165,7 +165,8 @@ int THttpClient::Impl::OnRequestStart(void* self, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// The read time-out: the connection is up and no byte has moved for ReadTimeoutMs.
+// The holder's stop flag, and the read time-out: the connection is up and no byte has moved
+// for ReadTimeoutMs.
 int THttpClient::Impl::OnProgress(void* self, curl_off_t, curl_off_t down, curl_off_t,
                                   curl_off_t up) {
     auto* impl = static_cast<Impl*>(self);

@@ -2,6 +2,7 @@
 
 #include "common/AppGlobals.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -35,6 +36,18 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
         if (timer.elapsed() > timeoutMs)
             return false;
         QThread::msleep(20);
+    }
+    return true;
+}
+
+bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
     }
     return true;
 }

@@ -24,3 +24,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 // Polls condition every 20 ms until it holds (true) or timeoutMs has passed (false); for tests
 // that watch another process, which sends no events.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
+
+// Like WaitFor, but runs the event loop meanwhile: for conditions that wait on queued signals
+// and timers of this process.
+bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = 30000);

@@ -161,6 +161,21 @@ TEST_F(AgencySimTest, BulletinPageHoldsTheTextInTheInfoBlock) {
     EXPECT_FALSE(HttpGet(Client, Url("funkasokuho/missing.html"), body));
 }
 
+TEST_F(AgencySimTest, OddBulletinsHaveACapitalRowPrefixOrNoEndMarker) {
+    QByteArray reply;
+    Client->Post(Url("control/bulletin"), {"volcano=A", "row=upper"}, reply);
+    const std::string upper = reply.trimmed().toStdString();
+    Client->Post(Url("control/bulletin"), {"volcano=B", "page=noend"}, reply);
+    const std::string noEnd = reply.trimmed().toStdString();
+    const QStringList list = GetLines("funkasokuho/");
+    EXPECT_EQ(list.filter(QStringLiteral("<TR><TD class='volc_name'>A</td>")).size(), 1);
+    EXPECT_EQ(list.filter(QStringLiteral("<tr><td class='volc_name'>B</td>")).size(), 1);
+    EXPECT_TRUE(GetLines("funkasokuho/" + upper).join('\n').contains("end info div"));
+    const QString page = GetLines("funkasokuho/" + noEnd).join('\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("<div id=\"info\">")));
+    EXPECT_FALSE(page.contains(QStringLiteral("end info div")));
+}
+
 TEST_F(AgencySimTest, FaultsHitTheirTargetForTheGivenNumberOfTimes) {
     const std::string name = Sim.PictureNames(304).back();
     Sim.InjectFault("picture:" + name, SimFaultKind::NotFound, 2);

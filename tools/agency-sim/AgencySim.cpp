@@ -91,7 +91,8 @@ struct AgencySim::Impl {
     Impl();
     std::time_t Now() const;
     std::vector<std::string> PictureNames(int camera) const;
-    std::string IssueBulletin(const std::string& volcano, const std::string& kind);
+    std::string IssueBulletin(const std::string& volcano, const std::string& kind,
+                              SimBulletinStyle style);
     std::optional<std::string> BulletinText(const std::string& file) const;
     void Record(const httplib::Request& req);
     // True when the wait ended because the simulator stops.
@@ -123,10 +124,11 @@ std::vector<std::string> AgencySim::Impl::PictureNames(int camera) const {
     return names;
 }
 
-std::string AgencySim::Impl::IssueBulletin(const std::string& volcano, const std::string& kind) {
+std::string AgencySim::Impl::IssueBulletin(const std::string& volcano, const std::string& kind,
+                                           SimBulletinStyle style) {
     std::lock_guard lock(Lock);
     const std::time_t now = Clock();
-    SimBulletin bulletin{volcano, kind, {}, now - now % 60};
+    SimBulletin bulletin{volcano, kind, {}, now - now % 60, style};
     bulletin.File =
         PictureStamp(bulletin.Issued) + "_" + std::to_string(++BulletinSerial) + ".html";
     Bulletins.insert(Bulletins.begin(), bulletin);
@@ -264,7 +266,10 @@ void AgencySim::Impl::AddControlRoutes() {
             volcano = SimCameras().front().Volcano;
         if (kind.empty())
             kind = "噴火速報";
-        res.set_content(IssueBulletin(volcano, kind) + "\n", "text/plain");
+        SimBulletinStyle style;
+        style.UpperCaseRow = Field(req, "row") == "upper";
+        style.EndMarker = Field(req, "page") != "noend";
+        res.set_content(IssueBulletin(volcano, kind, style) + "\n", "text/plain");
     });
     Server.Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string target = Field(req, "target");
@@ -368,8 +373,9 @@ void AgencySim::ClearFaults() {
     F->Faults.Clear();
 }
 
-std::string AgencySim::IssueBulletin(const std::string& volcano, const std::string& kind) {
-    return F->IssueBulletin(volcano, kind);
+std::string AgencySim::IssueBulletin(const std::string& volcano, const std::string& kind,
+                                     SimBulletinStyle style) {
+    return F->IssueBulletin(volcano, kind, style);
 }
 
 std::vector<std::string> AgencySim::PictureNames(int camera) const {

@@ -3,7 +3,8 @@
 // the camera pages answering the form POST "OP=<n>", the pictures under gazo/, the eruption
 // bulletin list and pages under funkasokuho/, and control requests under /control/.
 // Every camera gets a new picture each interval; the camera page lists the newest ones.
-// Control requests (POST, form fields or query): /control/bulletin (volcano, kind),
+// Control requests (POST, form fields or query): /control/bulletin (volcano, kind; row=upper
+// writes its row prefix in capitals, page=noend leaves the end marker off its page),
 // /control/fault (target, kind, times; see SimFaults.h), /control/clear, /control/interval
 // (seconds).
 #include "SimFaults.h"
@@ -53,7 +54,8 @@ public:
     void ClearFaults();
 
     // Lists a new bulletin at the top, issued now (whole minutes); returns its page's file name.
-    std::string IssueBulletin(const std::string& volcano, const std::string& kind = "噴火速報");
+    std::string IssueBulletin(const std::string& volcano, const std::string& kind = "噴火速報",
+                              SimBulletinStyle style = {});
 
     // The picture file names camera's page lists now, oldest first.
     std::vector<std::string> PictureNames(int camera) const;

@@ -29,9 +29,10 @@ std::string BulletinListPage(const std::vector<SimBulletin>& bulletins) {
                        "<title>噴火速報</title>\n</head>\n<body>\n<table class='sokuho'>\n"
                        "<tr><th>火山名</th><th>情報</th><th>発表日時</th></tr>\n";
     for (const SimBulletin& b : bulletins)
-        page += "<tr><td class='volc_name'>" + b.Volcano + "</td><td><a href=\"./" + b.File +
-                "\">" + b.Kind + "</a></td><td class='issued_at'>" + EraText(b.Issued) +
-                "</td></tr>\n";
+        page +=
+            (b.Style.UpperCaseRow ? "<TR><TD class='volc_name'>" : "<tr><td class='volc_name'>") +
+            b.Volcano + "</td><td><a href=\"./" + b.File + "\">" + b.Kind +
+            "</a></td><td class='issued_at'>" + EraText(b.Issued) + "</td></tr>\n";
     page += "</table>\n</body>\n</html>\n";
     return page;
 }
@@ -42,7 +43,7 @@ std::string BulletinPage(const SimBulletin& b) {
            b.Kind + "</title>\n</head>\n<body>\n<div id=\"info\">\n<p>火山名　" + b.Volcano + "　" +
            b.Kind + "</p>\n<p>" + issued +
            "　気象庁発表</p>\n<p></p>\n<p>＊＊（本　文）＊＊</p>\n<p>" + b.Volcano + "で、" +
-           issued +
-           "頃、噴火が発生しました。</p>\n<p>（これは試験用の模擬速報です）</p>\n"
-           "</div><!-- end info div -->\n</body>\n</html>\n";
+           issued + "頃、噴火が発生しました。</p>\n<p>（これは試験用の模擬速報です）</p>\n" +
+           (b.Style.EndMarker ? "</div><!-- end info div -->\n" : "</div>\n") +
+           "</body>\n</html>\n";
 }

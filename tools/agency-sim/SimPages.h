@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+// How a bulletin's row and page are written, for the tests of odd pages.
+struct SimBulletinStyle {
+    bool UpperCaseRow = false; // the row begins "<TR><TD class='volc_name'>"
+    bool EndMarker = true;     // the page closes its info block with "end info div"
+};
+
 struct SimBulletin {
     std::string Volcano;
     std::string Kind;
     std::string File; // detail page beside the list, linked as "./File"
     std::time_t Issued;
+    SimBulletinStyle Style;
 };
 
 // volc_img.php answering GET: one link per camera calling chkBoxOff();slctCAM(number).

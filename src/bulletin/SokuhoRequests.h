@@ -1,0 +1,55 @@
+#pragma once
+// The bulletin window's page downloads: one at a time, in the order asked, each on a thread of
+// its own, so that the interface never waits for the agency's server. Every step reported back
+// runs on the interface thread.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <thread>
+
+struct TSokuhoReply {
+    bool Ok = false;
+    QByteArray Body;
+    QString Error; // the failure's message when not Ok
+};
+
+class TSokuhoRequests {
+public:
+    using TStarted = std::function<void()>;
+    using TFinished = std::function<void(const TSokuhoReply&)>;
+
+    TSokuhoRequests() = default;
+    // Abandons the request under way (its transfer gives up within about a second and the thread
+    // is joined) and the waiting ones; nothing is reported any more.
+    ~TSokuhoRequests();
+    TSokuhoRequests(const TSokuhoRequests&) = delete;
+    TSokuhoRequests& operator=(const TSokuhoRequests&) = delete;
+
+    // Queues a GET of url with a freshly made HTTP client. started runs right before the request
+    // goes out, finished with its outcome; either may be empty. With first the request goes
+    // before those already waiting, so that a step can finish its work before anything else.
+    void Get(const QString& url, TStarted started, TFinished finished, bool first = false);
+    // A request is under way or waiting.
+    bool Busy() const { return FRunning || !FWaiting.empty(); }
+
+private:
+    struct TRequest {
+        QString Url;
+        TStarted Started;
+        TFinished Finished;
+    };
+    void Next();
+    void Finish(const TSokuhoReply& reply);
+
+    std::deque<TRequest> FWaiting;
+    TRequest FCurrent;
+    bool FRunning = false;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+    // Receives the threads' results on the interface thread; released after the join.
+    std::unique_ptr<QObject> FReceiver = std::make_unique<QObject>();
+};

@@ -1,0 +1,307 @@
+#include "bulletin/ui/FunkaSokuhoForm.h"
+
+#include "bulletin/SokuhoPages.h"
+#include "common/ActivityLog.h"
+#include "common/AppGlobals.h"
+#include "common/ErrorLog.h"
+#include "common/HttpReplyLines.h"
+#include "common/IniFile.h"
+#include "common/Settings.h"
+#include "sound/SoundPlayer.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+const QString kSection = QStringLiteral("SokuhoForm");
+constexpr int kWidth = 387;
+constexpr int kHeight = 338;
+constexpr int kTopPanelHeight = 36;
+constexpr int kStatusBarHeight = 19;
+constexpr int kPanelWidth = 100;
+constexpr int kDetailTab = 1;
+
+// A list row owns the bulletin it shows.
+class TSokuhoItem : public QTreeWidgetItem {
+public:
+    TSokuhoItem(QTreeWidget* view, TSokuhoRec rec)
+        : QTreeWidgetItem(view, {rec.VolcName, rec.InfoType,
+                                 FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec.DateTime)}),
+          Rec(std::move(rec)) {}
+    const TSokuhoRec Rec;
+};
+
+QString Message(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
+TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSoundPlayer& player, TSokuhoTiming timing,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), FIni(ini), FPlayer(player),
+      FTiming(timing) {
+    setWindowTitle(QStringLiteral("噴火速報"));
+    QFont formFont(QStringLiteral("Tahoma"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setFixedSize(kWidth, kHeight);
+    BuildControls();
+    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 100),
+         ini.ReadInteger(kSection, QStringLiteral("Top"), 100));
+    connect(&Timer1, &QTimer::timeout, this, &TFunkaSokuhoForm::Timer1Timer);
+    SetPara();
+}
+
+TFunkaSokuhoForm::~TFunkaSokuhoForm() {
+    ClearList();
+    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
+}
+
+void TFunkaSokuhoForm::BuildControls() {
+    Button1 = new QPushButton(QStringLiteral("試行"), this);
+    Button1->setGeometry(224, 5, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TFunkaSokuhoForm::Button1Click);
+    Button2 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button2->setGeometry(305, 5, 75, 25);
+    connect(Button2, &QPushButton::clicked, this, &TFunkaSokuhoForm::Button2Click);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(0, kTopPanelHeight, kWidth,
+                              kHeight - kTopPanelHeight - kStatusBarHeight);
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
+
+    ListView1 = new QTreeWidget;
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels(
+        {QStringLiteral("火山名"), QStringLiteral("速報種別"), QStringLiteral("発表日時")});
+    ListView1->setColumnWidth(0, 120);
+    ListView1->setColumnWidth(1, 68);
+    ListView1->setColumnWidth(2, 108);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The selection stays visible when the list loses the focus.
+    QPalette listPalette = ListView1->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
+    ListView1->setPalette(listPalette);
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TFunkaSokuhoForm::ListView1DblClick);
+    PageControl1->addTab(ListView1, QStringLiteral("速報一覧"));
+
+    auto* detail = new QWidget;
+    auto* detailLayout = new QVBoxLayout(detail);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->setSpacing(0);
+    TitleBox = new QPlainTextEdit;
+    TitleBox->setFrameShape(QFrame::NoFrame);
+    TitleBox->setFixedHeight(59);
+    TitleBox->setReadOnly(true);
+    QPalette titlePalette = TitleBox->palette();
+    titlePalette.setColor(QPalette::Base, QColor(0xF9, 0xF9, 0xF9));
+    TitleBox->setPalette(titlePalette);
+    BodyBox = new QPlainTextEdit;
+    BodyBox->setReadOnly(true);
+    BodyBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    detailLayout->addWidget(TitleBox);
+    detailLayout->addWidget(BodyBox);
+    PageControl1->addTab(detail, QStringLiteral("速報詳細"));
+
+    auto* statusBar1 = new QStatusBar(this);
+    statusBar1->setSizeGripEnabled(false);
+    statusBar1->setGeometry(0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
+    for (QLabel*& panel : FPanels) {
+        panel = new QLabel;
+        panel->setFixedWidth(kPanelWidth);
+        statusBar1->addWidget(panel);
+    }
+}
+
+QString TFunkaSokuhoForm::PanelText(int index) const {
+    return FPanels[index]->text();
+}
+
+int TFunkaSokuhoForm::IntervalMs() const {
+    const qint64 ms = qint64(Settings().SokuhoInterval) * FTiming.IntervalUnitMs;
+    return static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max()));
+}
+
+void TFunkaSokuhoForm::EnableTimer() {
+    if (Timer1.interval() > 0)
+        Timer1.start();
+}
+
+void TFunkaSokuhoForm::SetPara() {
+    if (Timer1.isActive())
+        Timer1.stop();
+    if (Settings().SokuhoEnabled) {
+        FEnabled = true;
+        Timer1.setInterval(FTiming.FirstPollMs);
+        if (!FProcessing)
+            EnableTimer();
+        FPanels[0]->setText(QStringLiteral("動作中"));
+    } else {
+        FEnabled = false;
+        Timer1.setInterval(IntervalMs());
+        FPanels[0]->setText(QStringLiteral("停止中"));
+    }
+}
+
+void TFunkaSokuhoForm::Timer1Timer() {
+    // A manual poll restarts the countdown when it ends.
+    if (FProcessing || FManualPoll)
+        return;
+    Timer1.stop();
+    if (AppClosing)
+        return;
+    FProcessing = true;
+    FPanels[1]->setText(QStringLiteral("アクセス中"));
+    GetList([this] {
+        FProcessing = false;
+        Timer1.setInterval(IntervalMs());
+        if (FEnabled)
+            EnableTimer();
+        FPanels[1]->clear();
+        Q_EMIT PollFinished();
+    });
+}
+
+void TFunkaSokuhoForm::Button1Click() {
+    if (FProcessing || FManualPoll)
+        return;
+    Button1->setEnabled(false);
+    FManualPoll = true;
+    GetList([this] {
+        if (Timer1.isActive()) {
+            Timer1.stop();
+            Timer1.start();
+        }
+        FManualPoll = false;
+        Button1->setEnabled(true);
+        Q_EMIT PollFinished();
+    });
+}
+
+void TFunkaSokuhoForm::Button2Click() {
+    hide();
+}
+
+void TFunkaSokuhoForm::ClearList() {
+    ListView1->clear();
+}
+
+void TFunkaSokuhoForm::GetList(std::function<void()> finished) {
+    const QString listUrl = Settings().SokuhoURL;
+    FRequests.Get(
+        listUrl, [this] { ClearList(); },
+        [this, listUrl, finished = std::move(finished)](const TSokuhoReply& reply) {
+            ListReceived(listUrl, reply, finished);
+        });
+}
+
+void TFunkaSokuhoForm::ListReceived(const QString& listUrl, const TSokuhoReply& reply,
+                                    const std::function<void()>& finished) {
+    bool announcing = false;
+    // A poll still under way when the program closes is dropped.
+    if (!AppClosing) {
+        try {
+            if (!reply.Ok)
+                throw std::runtime_error(reply.Error.toStdString());
+            ++FCount;
+            FPanels[2]->setText(QString::number(FCount));
+            AddLog(QStringLiteral("噴火速報取得試行(%1)").arg(FCount));
+            const std::vector<TSokuhoRec> rows = SokuhoRows(ReplyToLines(reply.Body), listUrl);
+            ListView1->setUpdatesEnabled(false);
+            for (const TSokuhoRec& rec : rows)
+                new TSokuhoItem(ListView1, rec);
+            ListView1->setUpdatesEnabled(true);
+            // The page lists the newest bulletin first.
+            if (!rows.empty() && rows.front().DateTime > Settings().LastDateTime) {
+                const TSokuhoRec& newest = rows.front();
+                if (newest.URL.isEmpty()) {
+                    Settings().LastDateTime = newest.DateTime;
+                } else {
+                    RequestInfo(newest.URL, true, newest.DateTime, finished, true);
+                    announcing = true;
+                }
+            }
+        } catch (const std::exception& e) {
+            WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetList"), Message(e));
+        }
+    }
+    if (!announcing && finished)
+        finished();
+}
+
+void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
+    RequestInfo(url, notify, 0, {}, false);
+}
+
+void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify, TDateTime issued,
+                                   std::function<void()> finished, bool first) {
+    if (url.isEmpty()) {
+        if (finished)
+            finished();
+        return;
+    }
+    FRequests.Get(
+        url,
+        [this] {
+            TitleBox->clear();
+            BodyBox->clear();
+        },
+        [this, notify, issued, finished = std::move(finished)](const TSokuhoReply& reply) {
+            InfoReceived(reply, notify, issued);
+            Q_EMIT InfoFinished();
+            if (finished)
+                finished();
+        },
+        first);
+}
+
+void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, bool notify, TDateTime issued) {
+    if (AppClosing)
+        return;
+    try {
+        if (!reply.Ok)
+            throw std::runtime_error(reply.Error.toStdString());
+        // Seen only now that its page has arrived: a failed download is announced next time.
+        if (issued > Settings().LastDateTime)
+            Settings().LastDateTime = issued;
+        const TSokuhoInfo info = SokuhoInfo(ReplyToLines(reply.Body));
+        TitleBox->setPlainText(info.Title.join(QLatin1Char('\n')));
+        BodyBox->setPlainText(info.Body.join(QLatin1Char('\n')));
+        if (!info.Body.isEmpty()) {
+            BodyBox->verticalScrollBar()->setValue(0);
+            if (notify && Settings().SoundEnabled)
+                FPlayer.PlayFile(Settings().SoundFile);
+            show();
+        }
+        PageControl1->setCurrentIndex(kDetailTab);
+    } catch (const std::exception& e) {
+        WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"), Message(e));
+    }
+}
+
+void TFunkaSokuhoForm::ListView1DblClick() {
+    try {
+        const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+        if (const auto* item =
+                selected.isEmpty() ? nullptr : dynamic_cast<const TSokuhoItem*>(selected.first()))
+            GetInfo(item->Rec.URL, false);
+    } catch (const std::exception& e) {
+        WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.ListView1DblClick"), Message(e));
+    }
+}
