@@ -1,5 +1,7 @@
 #include "sound/SoundDecoder.h"
 
+#include "sound/FfmpegHandles.h"
+
 #include <QFileInfo>
 #include <mutex>
 #include <stdexcept>
@@ -16,29 +18,6 @@ namespace {
 struct FormatCloser {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
-
-std::string AvError(const char* what, int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return std::string(what) + ": " + text;
-}
-
-void Check(int code, const char* what) {
-    if (code < 0)
-        throw std::runtime_error(AvError(what, code));
-}
 
 // The library would write its complaints about odd files to the terminal.
 void QuietLibraryOnce() {
@@ -49,10 +28,10 @@ void QuietLibraryOnce() {
 
 struct TSoundDecoder::Impl {
     std::unique_ptr<AVFormatContext, FormatCloser> Format;
-    std::unique_ptr<AVCodecContext, CodecFreer> Codec;
-    std::unique_ptr<AVFrame, FrameFreer> Frame{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketFreer> Packet{av_packet_alloc()};
-    std::unique_ptr<SwrContext, ResamplerFreer> Resampler;
+    TCodecPtr Codec;
+    TFramePtr Frame{av_frame_alloc()};
+    TPacketPtr Packet{av_packet_alloc()};
+    TResamplerPtr Resampler;
     int Stream = -1;
     bool Loop = false;
     bool SamplesThisPass = false;
@@ -82,18 +61,18 @@ TSoundDecoder::Impl::Impl(const QString& path, const char* format, bool loop) : 
     AVFormatContext* opened = nullptr;
     const int result = avformat_open_input(&opened, url.constData(), input, &options);
     av_dict_free(&options);
-    Check(result, "Cannot open the file");
+    AvCheck(result, "Cannot open the file");
     Format.reset(opened);
-    Check(avformat_find_stream_info(opened, nullptr), "Cannot read the file");
+    AvCheck(avformat_find_stream_info(opened, nullptr), "Cannot read the file");
     const AVCodec* codec = nullptr;
     Stream = av_find_best_stream(opened, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    Check(Stream, "No audio in the file");
+    AvCheck(Stream, "No audio in the file");
     Codec.reset(avcodec_alloc_context3(codec));
     if (!Codec)
         throw std::runtime_error("Out of memory");
-    Check(avcodec_parameters_to_context(Codec.get(), opened->streams[Stream]->codecpar),
-          "Cannot read the audio format");
-    Check(avcodec_open2(Codec.get(), codec, nullptr), "Cannot open the decoder");
+    AvCheck(avcodec_parameters_to_context(Codec.get(), opened->streams[Stream]->codecpar),
+            "Cannot read the audio format");
+    AvCheck(avcodec_open2(Codec.get(), codec, nullptr), "Cannot open the decoder");
 }
 
 bool TSoundDecoder::Impl::Decode(std::vector<float>& out, int rate, int channels) {
@@ -119,7 +98,7 @@ bool TSoundDecoder::Impl::Decode(std::vector<float>& out, int rate, int channels
         const int read = av_read_frame(Format.get(), Packet.get());
         if (read < 0) {
             // A damaged or cut file ends where reading fails.
-            Check(avcodec_send_packet(Codec.get(), nullptr), "Cannot finish decoding");
+            AvCheck(avcodec_send_packet(Codec.get(), nullptr), "Cannot finish decoding");
             continue;
         }
         if (Packet->stream_index == Stream)
@@ -141,7 +120,7 @@ void TSoundDecoder::Impl::MakeResampler(int rate, int channels) {
     if (Frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&inLayout, Frame->ch_layout.nb_channels);
     else
-        Check(av_channel_layout_copy(&inLayout, &Frame->ch_layout), "Cannot read the channels");
+        AvCheck(av_channel_layout_copy(&inLayout, &Frame->ch_layout), "Cannot read the channels");
     // A mono file is copied onto every channel afterwards, at its own level.
     const int made = inLayout.nb_channels == 1 ? 1 : channels;
     AVChannelLayout outLayout{};
@@ -153,8 +132,8 @@ void TSoundDecoder::Impl::MakeResampler(int rate, int channels) {
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);
     Resampler.reset(resampler);
-    Check(result, "Cannot convert the sound");
-    Check(swr_init(resampler), "Cannot convert the sound");
+    AvCheck(result, "Cannot convert the sound");
+    AvCheck(swr_init(resampler), "Cannot convert the sound");
     InFormat = Frame->format;
     InRate = Frame->sample_rate;
     InChannels = Frame->ch_layout.nb_channels;

@@ -1,5 +1,7 @@
 #include "SoundFileWriter.h"
 
+#include "sound/FfmpegHandles.h"
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -22,32 +24,12 @@ struct OutputCloser {
         avformat_free_context(context);
     }
 };
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
-
-void Check(int code, const char* what) {
-    if (code >= 0)
-        return;
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    throw std::runtime_error(std::string(what) + ": " + text);
-}
 
 class Writer {
 public:
     Writer(const std::string& path, const char* format, const char* codecName, int rate) {
         AVFormatContext* output = nullptr;
-        Check(avformat_alloc_output_context2(&output, nullptr, format, path.c_str()), "no muxer");
+        AvCheck(avformat_alloc_output_context2(&output, nullptr, format, path.c_str()), "no muxer");
         Output.reset(output);
         const AVCodec* codec = avcodec_find_encoder_by_name(codecName);
         if (!codec)
@@ -63,19 +45,19 @@ public:
         Codec->time_base = AVRational{1, rate};
         if (output->oformat->flags & AVFMT_GLOBALHEADER)
             Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        Check(avcodec_open2(Codec.get(), codec, nullptr), "cannot open the encoder");
-        Check(avcodec_parameters_from_context(Stream->codecpar, Codec.get()), "parameters");
+        AvCheck(avcodec_open2(Codec.get(), codec, nullptr), "cannot open the encoder");
+        AvCheck(avcodec_parameters_from_context(Stream->codecpar, Codec.get()), "parameters");
         Stream->time_base = Codec->time_base;
         FrameSize = Codec->frame_size > 0 ? Codec->frame_size : DefaultFrameSize;
 
         SwrContext* resampler = nullptr;
-        Check(swr_alloc_set_opts2(&resampler, &Codec->ch_layout, Codec->sample_fmt, rate,
-                                  &Codec->ch_layout, AV_SAMPLE_FMT_FLT, rate, 0, nullptr),
-              "converter");
+        AvCheck(swr_alloc_set_opts2(&resampler, &Codec->ch_layout, Codec->sample_fmt, rate,
+                                    &Codec->ch_layout, AV_SAMPLE_FMT_FLT, rate, 0, nullptr),
+                "converter");
         Resampler.reset(resampler);
-        Check(swr_init(resampler), "converter");
-        Check(avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
-        Check(avformat_write_header(output, nullptr), "cannot write the header");
+        AvCheck(swr_init(resampler), "converter");
+        AvCheck(avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
+        AvCheck(avformat_write_header(output, nullptr), "cannot write the header");
     }
 
     void Write(std::vector<float> samples) {
@@ -86,37 +68,37 @@ public:
             Frame->nb_samples = FrameSize;
             Frame->format = Codec->sample_fmt;
             Frame->sample_rate = Codec->sample_rate;
-            Check(av_channel_layout_copy(&Frame->ch_layout, &Codec->ch_layout), "channels");
-            Check(av_frame_get_buffer(Frame.get(), 0), "out of memory");
+            AvCheck(av_channel_layout_copy(&Frame->ch_layout, &Codec->ch_layout), "channels");
+            AvCheck(av_frame_get_buffer(Frame.get(), 0), "out of memory");
             const auto* in = reinterpret_cast<const uint8_t*>(samples.data() + at);
-            Check(swr_convert(Resampler.get(), Frame->data, FrameSize, &in, FrameSize),
-                  "converter");
+            AvCheck(swr_convert(Resampler.get(), Frame->data, FrameSize, &in, FrameSize),
+                    "converter");
             Frame->pts = static_cast<int64_t>(at);
             Encode(Frame.get());
         }
         Encode(nullptr);
-        Check(av_write_trailer(Output.get()), "cannot finish the file");
+        AvCheck(av_write_trailer(Output.get()), "cannot finish the file");
     }
 
 private:
     void Encode(const AVFrame* frame) {
-        Check(avcodec_send_frame(Codec.get(), frame), "encoder");
+        AvCheck(avcodec_send_frame(Codec.get(), frame), "encoder");
         for (;;) {
             const int result = avcodec_receive_packet(Codec.get(), Packet.get());
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
                 return;
-            Check(result, "encoder");
+            AvCheck(result, "encoder");
             av_packet_rescale_ts(Packet.get(), Codec->time_base, Stream->time_base);
             Packet->stream_index = Stream->index;
-            Check(av_interleaved_write_frame(Output.get(), Packet.get()), "cannot write");
+            AvCheck(av_interleaved_write_frame(Output.get(), Packet.get()), "cannot write");
         }
     }
 
     std::unique_ptr<AVFormatContext, OutputCloser> Output;
-    std::unique_ptr<AVCodecContext, CodecFreer> Codec;
-    std::unique_ptr<AVFrame, FrameFreer> Frame{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketFreer> Packet{av_packet_alloc()};
-    std::unique_ptr<SwrContext, ResamplerFreer> Resampler;
+    TCodecPtr Codec;
+    TFramePtr Frame{av_frame_alloc()};
+    TPacketPtr Packet{av_packet_alloc()};
+    TResamplerPtr Resampler;
     AVStream* Stream = nullptr;
     int FrameSize = DefaultFrameSize;
 };
