@@ -51,3 +51,14 @@ bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs) {
     }
     return true;
 }
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_isdst = -1;
+    return std::mktime(&parts);
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
 
 // A temporary program folder: AppPath points at it while the object lives.
@@ -28,3 +29,6 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 // Like WaitFor, but runs the event loop meanwhile: for conditions that wait on queued signals
 // and timers of this process.
 bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = 30000);
+
+// The time_t of a local wall-clock minute (daylight saving decided by the time zone).
+std::time_t LocalTime(int year, int month, int day, int hour, int minute);

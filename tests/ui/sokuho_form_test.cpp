@@ -27,17 +27,6 @@ public:
     QStringList Played;
 };
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
-
 TDateTime At(int year, int month, int day, int hour, int minute) {
     TDateTime value = 0;
     EXPECT_TRUE(TryEncodeDateTime(year, month, day, hour, minute, 0, 0, value));

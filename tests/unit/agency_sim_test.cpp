@@ -1,4 +1,5 @@
 #include "AgencySim.h"
+#include "TestSupport.h"
 #include "common/Http.h"
 #include "common/Settings.h"
 #include "imaging/JpegCodec.h"
@@ -111,17 +112,6 @@ TEST_F(AgencySimTest, PictureNamesThatAreNotOursAreNotFound) {
         QByteArray bytes;
         EXPECT_FALSE(HttpGet(Client, Url(std::string("gazo/") + name), bytes)) << name;
     }
-}
-
-std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
 }
 
 TEST_F(AgencySimTest, BulletinsAreListedNewestFirstWithEraTimes) {
