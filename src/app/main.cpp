@@ -9,13 +9,13 @@
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
-#include "sound/AudioEx.h"
-#include "sound/AudioPlayFile.h"
+#include "settings/OrvaneOptionsForm.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLabel>
 #include <QSessionManager>
 #include <QUrl>
 #include <cstdio>
@@ -68,10 +68,8 @@ int main(int argc, char** argv) {
     TGetVolsList volsList;
     // Created in this order, destroyed in the reverse one.
     auto mainForm = std::make_unique<TOrvaneraForm>();
-    // The sound player, in the settings dialog's place in the order: made once the settings are
-    // read, so that it starts at SoundVolume.
-    auto audio = std::make_unique<TAudioEx>();
-    TAudioPlayFile playFile(audio.get());
+    // Made once the settings are read; its sound player starts at SoundVolume.
+    auto optionsForm = std::make_unique<TOrvaneOptionsForm>(mainForm->Ini());
     auto largeImageForm = std::make_unique<TLargeImageForm>(mainForm->Ini());
     auto histogramForm = std::make_unique<THistogramForm>(mainForm->Ini(), *largeImageForm);
     // Loads the camera catalogue before the message loop runs.
@@ -81,12 +79,24 @@ int main(int argc, char** argv) {
     fileManagerForm->SetViewer(fileManagerViewerForm.get());
     mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
     // The last window: it arms its first poll when polling is on.
-    auto sokuhoForm = std::make_unique<TFunkaSokuhoForm>(mainForm->Ini(), playFile);
+    auto sokuhoForm = std::make_unique<TFunkaSokuhoForm>(mainForm->Ini(), *optionsForm);
 
     QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
     QObject::connect(mainForm.get(), &TOrvaneraForm::FileManagerRequested, fileManagerForm.get(),
                      [&] { BringUp(*fileManagerForm); });
     QObject::connect(mainForm.get(), &TOrvaneraForm::SokuhoRequested, sokuhoForm.get(),
+                     [&] { BringUp(*sokuhoForm); });
+    QObject::connect(mainForm.get(), &TOrvaneraForm::SettingsRequested, optionsForm.get(),
+                     [&] { BringUp(*optionsForm); });
+    QObject::connect(mainForm.get(), &TOrvaneraForm::HourlyNextTimeChanged,
+                     optionsForm->NextTimeBox, &QLabel::setText);
+    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::ScreenSnapChanged, mainForm.get(),
+                     &TOrvaneraForm::SetScreenSnap);
+    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::ResetWindowRequested, mainForm.get(),
+                     &TOrvaneraForm::ResetWindow);
+    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoParaChanged, sokuhoForm.get(),
+                     &TFunkaSokuhoForm::SetPara);
+    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoFormRequested, sokuhoForm.get(),
                      [&] { BringUp(*sokuhoForm); });
     QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
                      &QWidget::close);
@@ -107,7 +117,7 @@ int main(int argc, char** argv) {
     selectVolForm.reset();
     histogramForm.reset();
     largeImageForm.reset();
-    audio.reset();
+    optionsForm.reset();
     mainForm.reset();
     return exitCode;
 }

@@ -79,6 +79,7 @@ TEST_F(StartStop, SigtermSavesEverySetting) {
     const IniSections ini = Saved();
     const QMap<QString, QStringList> expected = {
         {QStringLiteral("MainForm"), {QStringLiteral("Left"), QStringLiteral("Top")}},
+        {QStringLiteral("OptionsForm"), {QStringLiteral("Left"), QStringLiteral("Top")}},
         {QStringLiteral("Form"), {QStringLiteral("SnapScreen"), QStringLiteral("FrameDirection")}},
         {QStringLiteral("Frame"),
          {QStringLiteral("Color"), QStringLiteral("ImageAutoSave"),
@@ -106,6 +107,8 @@ TEST_F(StartStop, SigtermSavesEverySetting) {
     }
     EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("100"));
     EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Top")], QStringLiteral("100"));
+    EXPECT_EQ(ini[QStringLiteral("OptionsForm")][QStringLiteral("Left")], QStringLiteral("100"));
+    EXPECT_EQ(ini[QStringLiteral("OptionsForm")][QStringLiteral("Top")], QStringLiteral("100"));
     EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")], QStringLiteral(",,,,"));
     EXPECT_FALSE(ini[QStringLiteral("Frame")].contains(QStringLiteral("RecentVols")))
         << "no tile was closed";
@@ -119,12 +122,15 @@ TEST_F(StartStop, SigtermSavesEverySetting) {
 TEST_F(StartStop, StartedMinimisedTheStoredPlaceSurvivesARun) {
     ASSERT_TRUE(WriteWholeFile(folder.filePath(QStringLiteral("Tesmora.ini")),
                                "[MainForm]\r\nLeft=321\r\nTop=234\r\n; a comment\r\n"
+                               "[OptionsForm]\r\nLeft=55\r\nTop=66\r\n"
                                "[Custom]\r\nKeep=yes\r\n"));
     Start({QStringLiteral("--minimized")});
     Terminate();
     const IniSections ini = Saved();
     EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("321"));
     EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Top")], QStringLiteral("234"));
+    EXPECT_EQ(ini[QStringLiteral("OptionsForm")][QStringLiteral("Left")], QStringLiteral("55"));
+    EXPECT_EQ(ini[QStringLiteral("OptionsForm")][QStringLiteral("Top")], QStringLiteral("66"));
     EXPECT_EQ(ini[QStringLiteral("Custom")][QStringLiteral("Keep")], QStringLiteral("yes"));
     EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")], QStringLiteral(",,,,"));
 }

@@ -4,7 +4,6 @@
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
 #include "sound/AudioEx.h"
-#include "sound/AudioPlayFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -338,20 +337,4 @@ TEST_F(SoundPlayerTest, DoubleSpeedPlaysInHalfTheSamples) {
     EXPECT_EQ(audio.Speed(), 2.0);
     PlayToEnd(audio, file);
     EXPECT_NEAR(static_cast<double>(LoudSamples(Written())) / normal, 0.5, 0.05);
-}
-
-TEST_F(SoundPlayerTest, PlayFilePlaysAnExistingFileAtTheCurrentVolume) {
-    const QString file = Write(QStringLiteral("tone.wav"), Tone({{0.2, 0.5}}));
-    TAudioPlayFile withoutPlayer(nullptr);
-    withoutPlayer.PlayFile(file);
-
-    TAudioEx audio(OnStop());
-    audio.SetVolume(-2000);
-    TAudioPlayFile player(&audio);
-    player.PlayFile(FApp.file(QStringLiteral("missing.wav")));
-    EXPECT_FALSE(audio.IsPlaying());
-    player.PlayFile(file);
-    ASSERT_TRUE(WaitForEvents([&] { return FStops == 1; }));
-    EXPECT_EQ(audio.Volume(), -2000);
-    EXPECT_NEAR(Peak(Written()), 0.05, 0.005);
 }
