@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <stdexcept>
 
 namespace {
@@ -152,6 +153,10 @@ TTileInterface* TOrvaneraForm::AddFrame(const TTileFactory& factory) {
         setFixedWidth(rect.Right + TileMargin);
     else
         setFixedHeight(rect.Bottom + TileMargin);
+    if (FEmptyHint) {
+        FEmptyHint = false;
+        Redraw();
+    }
     return FFrames.back().get();
 }
 
@@ -170,6 +175,10 @@ bool TOrvaneraForm::event(QEvent* e) {
     }
     if (e->type() == CloseMessage) {
         CloseMe(static_cast<TCloseMessageEvent*>(e)->WParam);
+        return true;
+    }
+    if (e->type() == QEvent::ToolTip) {
+        ShowMenuToolTip(*static_cast<QHelpEvent*>(e));
         return true;
     }
     if (e->type() == QEvent::WindowActivate)

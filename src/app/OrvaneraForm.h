@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class QHelpEvent;
 class QMenu;
 class QSystemTrayIcon;
 class TOrvaneHourlyAccess;
@@ -139,6 +140,8 @@ private:
     void CamFrameClick(int x, int y);
     void CamFrameDblClick(int x, int y);
 
+    // The tooltip of the band icon under the mouse.
+    void ShowMenuToolTip(const QHelpEvent& e);
     void StartDrag(QPoint localPos, QPoint globalPos);
     void DragTo(QPoint globalPos);
 
@@ -160,6 +163,8 @@ private:
     QImage FMenuBar;
     bool FMenuMode = false;
     std::array<TRect, MainMenuCount> FMenuRects{};
+    // The strip is still empty: no tile has opened in this run.
+    bool FEmptyHint = true;
     QImage FMenuBar2;
     std::array<TRect, TileMenuCount> FMenuRects2{};
     QStringList FIniFrameList;

@@ -10,6 +10,16 @@
 #include <stdexcept>
 
 namespace {
+// One line in the empty strip, below the band, until the first tile opens.
+void DrawEmptyHint(QImage& buf, const QRect& area, QRgb background) {
+    QPainter painter(&buf);
+    painter.setPen(qGray(background) < 128 ? Qt::white : Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.drawText(area, Qt::AlignCenter, QStringLiteral("＋でカメラを追加"));
+}
+
 QImage LoadMenuPicture(const QString& name, QSize size) {
     const QImage image(QStringLiteral(":/%1.png").arg(name));
     if (image.size() != size)
@@ -45,8 +55,13 @@ void TOrvaneraForm::SetMenu() {
 }
 
 void TOrvaneraForm::Redraw() {
-    Guarded("TOrvaneraForm.Redraw",
-            [&] { ComposeBuffer(FWorkBitmap, FBufBitmap, FMenuMode ? &FMenuBar : nullptr); });
+    Guarded("TOrvaneraForm.Redraw", [&] {
+        ComposeBuffer(FWorkBitmap, FBufBitmap, FMenuMode ? &FMenuBar : nullptr);
+        // Drawn on the buffer only: the work bitmap holds what the tiles draw and nothing else.
+        if (FEmptyHint)
+            DrawEmptyHint(FBufBitmap, QRect(0, MenuBandHeight, width(), height() - MenuBandHeight),
+                          TColorToRgb(Settings().FrameColor));
+    });
     update();
 }
 

@@ -6,8 +6,10 @@
 #include "common/Settings.h"
 
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
 void TOrvaneraForm::mousePressEvent(QMouseEvent* e) {
@@ -153,6 +155,16 @@ void TOrvaneraForm::CamFrameDblClick(int x, int y) {
                 FFrames[i]->DblClick(FShift, x - r.Left, y - r.Top);
         }
     });
+}
+
+void TOrvaneraForm::ShowMenuToolTip(const QHelpEvent& e) {
+    // The band is drawn, not built of widgets: its hot rectangles carry the tooltips.
+    const int index = AppClosing ? -1 : MainMenuIndexAt(e.pos().x(), e.pos().y());
+    if (index < 0) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(e.globalPos(), MainMenuToolTip(index), this, FMenuRects[index].ToQRect());
 }
 
 void TOrvaneraForm::StartDrag(QPoint localPos, QPoint globalPos) {

@@ -9,15 +9,14 @@
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
+#include "common/StartOptions.h"
 #include "settings/OrvaneOptionsForm.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLabel>
 #include <QSessionManager>
-#include <QUrl>
 #include <cstdio>
 #include <memory>
 
@@ -31,35 +30,33 @@ void BringUp(QWidget& window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before QApplication exists: no display is needed to ask for help.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TStartOptions options = ParseStartOptions(arguments);
+    switch (options.Action) {
+    case TStartOptions::TAction::PrintHelp:
+        std::fputs(qPrintable(StartOptionsUsage()), stdout);
+        return 0;
+    case TStartOptions::TAction::PrintVersion:
+        std::fputs(qPrintable(StartOptionsVersion()), stdout);
+        return 0;
+    case TStartOptions::TAction::Fail:
+        std::fprintf(stderr, "tesmora: %s\n\n%s", qPrintable(options.Error),
+                     qPrintable(StartOptionsUsage()));
+        return 2;
+    case TStartOptions::TAction::Run:
+        break;
+    }
+    if (!options.Agency.isEmpty())
+        SetAgencyBase(options.Agency);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tesmora"));
     QApplication::setApplicationVersion(QStringLiteral(TESMORA_VERSION));
     // Closing the main window ends the program; hiding it into the tray does not.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Volcano camera pictures of the JMA"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption agencyOption(
-        QStringLiteral("agency"),
-        QStringLiteral("Base address of the agency's site (camera list, gazo/, funkasokuho/)."),
-        QStringLiteral("URL"));
-    const QCommandLineOption minimizedOption(
-        QStringLiteral("minimized"), QStringLiteral("Start hidden, with the tray icon shown."));
-    parser.addOption(agencyOption);
-    parser.addOption(minimizedOption);
-    parser.process(app);
-
-    if (parser.isSet(agencyOption)) {
-        const QUrl agency(parser.value(agencyOption), QUrl::StrictMode);
-        if (!agency.isValid() || (agency.scheme() != QLatin1String("http") &&
-                                  agency.scheme() != QLatin1String("https"))) {
-            std::fprintf(stderr, "tesmora: --agency needs an http or https address\n");
-            return 2;
-        }
-        SetAgencyBase(agency.toString());
-    }
     SetAppPath(QCoreApplication::applicationDirPath());
 
     TTerminationSignals terminationSignals;
@@ -102,7 +99,7 @@ int main(int argc, char** argv) {
                      &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm.get(),
                      [&](QSessionManager&) { mainForm->close(); });
-    if (parser.isSet(minimizedOption))
+    if (options.Minimized)
         mainForm->StartHidden();
     else
         mainForm->show();

@@ -27,23 +27,42 @@ const std::array<TRect, TileMenuCount>& TileMenuRects() {
     return rects;
 }
 
-TMainMenuAction MainMenuAction(int x, int y, bool shift) {
+int MainMenuIndexAt(int x, int y) {
     const auto& rects = MainMenuRects();
-    for (int i = 0; i < MainMenuCount; ++i) {
-        if (!rects[i].Contains(x, y))
-            continue;
-        switch (i) {
-        case 0:
-            return TMainMenuAction::AddCamera;
-        case 1:
-            return shift ? TMainMenuAction::ShowFileManager : TMainMenuAction::None;
-        case 2:
-            return TMainMenuAction::ShowSettings;
-        case 4:
-            return shift ? TMainMenuAction::Hide : TMainMenuAction::Close;
-        default:
-            return TMainMenuAction::None;
-        }
+    for (int i = 0; i < MainMenuCount; ++i)
+        if (rects[i].Contains(x, y))
+            return i;
+    return -1;
+}
+
+QString MainMenuToolTip(int index) {
+    switch (index) {
+    case 0:
+        return QStringLiteral("カメラを追加");
+    case 1:
+        return QStringLiteral("Shift: ファイル管理");
+    case 2:
+        return QStringLiteral("設定");
+    case 3:
+        return QStringLiteral("移動");
+    case 4:
+        return QStringLiteral("終了 / Shift: 閉じる");
+    default:
+        return {};
     }
-    return TMainMenuAction::None;
+}
+
+TMainMenuAction MainMenuAction(int x, int y, bool shift) {
+    switch (MainMenuIndexAt(x, y)) {
+    case 0:
+        return TMainMenuAction::AddCamera;
+    case 1:
+        return shift ? TMainMenuAction::ShowFileManager : TMainMenuAction::None;
+    case 2:
+        return TMainMenuAction::ShowSettings;
+    case 4:
+        return shift ? TMainMenuAction::Hide : TMainMenuAction::Close;
+    default:
+        return TMainMenuAction::None;
+    }
 }

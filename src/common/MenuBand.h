@@ -3,6 +3,7 @@
 // rectangles and what a click on the band does.
 #include "common/WindowGeometry.h"
 
+#include <QString>
 #include <array>
 
 // The band covers rows 0..31 of the main window; only its left 176 pixels carry the picture.
@@ -29,6 +30,11 @@ constexpr int MoveIconIndex = 3;
 inline bool InMenuBand(int y) {
     return y >= 0 && y < MenuBandHeight;
 }
+
+// Index of the band rectangle holding (x, y), or -1.
+int MainMenuIndexAt(int x, int y);
+// What the icon of a band rectangle does, shown as its tooltip; with Shift where that changes it.
+QString MainMenuToolTip(int index);
 
 enum class TMainMenuAction { None, AddCamera, ShowFileManager, ShowSettings, Close, Hide };
 

@@ -4,13 +4,20 @@
 
 namespace {
 struct AgencyAddresses {
-    QString cameraList = QStringLiteral("https://www.data.jma.go.jp/svd/volcam/data/volc_img.php");
-    QString images = QStringLiteral("https://www.data.jma.go.jp/svd/volcam/data/gazo/");
-    QString sokuho =
-        QStringLiteral("https://www.data.jma.go.jp/svd/vois/data/tokyo/STOCK/funkasokuho/");
+    QString cameraList;
+    QString images;
+    QString sokuho;
 };
+
+AgencyAddresses BuiltInAddresses() {
+    return {QStringLiteral("https://www.data.jma.go.jp/svd/volcam/data/volc_img.php"),
+            QStringLiteral("https://www.data.jma.go.jp/svd/volcam/data/gazo/"),
+            QStringLiteral("https://www.data.jma.go.jp/svd/vois/data/tokyo/STOCK/funkasokuho/")};
+}
+
 std::mutex addressMutex;
-AgencyAddresses addresses;
+AgencyAddresses addresses = BuiltInAddresses();
+bool baseGiven = false;
 } // namespace
 
 TSettings& Settings() {
@@ -34,11 +41,20 @@ QString DefaultSokuhoURL() {
 }
 
 void SetAgencyBase(const QString& baseUrl) {
+    std::lock_guard lock(addressMutex);
+    baseGiven = !baseUrl.isEmpty();
+    if (!baseGiven) {
+        addresses = BuiltInAddresses();
+        return;
+    }
     QString base = baseUrl;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
+    addresses = {base + QStringLiteral("volc_img.php"), base + QStringLiteral("gazo/"),
+                 base + QStringLiteral("funkasokuho/")};
+}
+
+bool AgencyBaseGiven() {
     std::lock_guard lock(addressMutex);
-    addresses.cameraList = base + QStringLiteral("volc_img.php");
-    addresses.images = base + QStringLiteral("gazo/");
-    addresses.sokuho = base + QStringLiteral("funkasokuho/");
+    return baseGiven;
 }

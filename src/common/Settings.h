@@ -47,9 +47,13 @@ struct TSettings {
 // The one instance the whole program reads.
 TSettings& Settings();
 
-// Built-in addresses of the agency's site. SetAgencyBase (the --agency start option) replaces
-// them with the pages under one base folder.
+// Addresses of the agency's site: the built-in ones, or the pages under the base folder given
+// with the --agency start option.
 QString DefaultCameraListURL();
 QString DefaultImageURL();
 QString DefaultSokuhoURL();
+// Names the site this run talks to; an empty base goes back to the built-in addresses.
 void SetAgencyBase(const QString& baseUrl);
+// True while a base is set: HomeURL, ImageURL and SokuhoURL then hold its pages for the run
+// whatever is stored, and the stored values are left as they are when the settings are saved.
+bool AgencyBaseGiven();

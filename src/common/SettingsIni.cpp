@@ -112,13 +112,15 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
         lastVols.removeAll(QString());
     });
 
+    // A site named on the command line wins over the stored addresses for this run.
+    const bool agencyGiven = AgencyBaseGiven();
     Guarded(name, [&] {
         const QString home = ini.ReadString(kHttp, QStringLiteral("HomeURL"), QString());
-        s.HomeURL = home.isEmpty() ? DefaultCameraListURL() : home;
+        s.HomeURL = home.isEmpty() || agencyGiven ? DefaultCameraListURL() : home;
     });
     Guarded(name, [&] {
         const QString image = ini.ReadString(kHttp, QStringLiteral("ImageURL"), QString());
-        s.ImageURL = image.isEmpty() ? DefaultImageURL() : image;
+        s.ImageURL = image.isEmpty() || agencyGiven ? DefaultImageURL() : image;
     });
     Guarded(name, [&] {
         const int interval = ini.ReadInteger(kHttp, QStringLiteral("Interval"), d.AccessInterval);
@@ -157,8 +159,9 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
 
     readBool(kSokuho, QStringLiteral("Enabled"), s.SokuhoEnabled, d.SokuhoEnabled);
     Guarded(name, [&] {
-        s.SokuhoURL =
-            WithoutIndexPage(ini.ReadString(kSokuho, QStringLiteral("URL"), DefaultSokuhoURL()));
+        s.SokuhoURL = agencyGiven ? DefaultSokuhoURL()
+                                  : WithoutIndexPage(ini.ReadString(kSokuho, QStringLiteral("URL"),
+                                                                    DefaultSokuhoURL()));
     });
     readInt(kSokuho, QStringLiteral("Interval"), s.SokuhoInterval, d.SokuhoInterval);
     readBool(kSokuho, QStringLiteral("SoundEnabled"), s.SoundEnabled, d.SoundEnabled);
@@ -176,6 +179,9 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
     const auto step = [&](auto write) {
         Guarded(name, write);
     };
+    // The addresses of a run against a site named on the command line hold for that run only,
+    // also when changed in the settings dialog: the stored ones stay as they are.
+    const bool storeAddresses = !AgencyBaseGiven();
 
     step([&] { ini.WriteBool(kForm, QStringLiteral("SnapScreen"), s.SnapScreen); });
     step([&] { ini.WriteInteger(kForm, QStringLiteral("FrameDirection"), s.FrameDirection); });
@@ -198,8 +204,10 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
         ini.WriteBool(kFrame, QStringLiteral("SmallBitmapAutoLevels"), s.SmallBitmapAutoLevels);
     });
 
-    step([&] { ini.WriteString(kHttp, QStringLiteral("HomeURL"), s.HomeURL); });
-    step([&] { ini.WriteString(kHttp, QStringLiteral("ImageURL"), s.ImageURL); });
+    if (storeAddresses) {
+        step([&] { ini.WriteString(kHttp, QStringLiteral("HomeURL"), s.HomeURL); });
+        step([&] { ini.WriteString(kHttp, QStringLiteral("ImageURL"), s.ImageURL); });
+    }
     step([&] { ini.WriteInteger(kHttp, QStringLiteral("Interval"), s.AccessInterval); });
     step([&] { ini.WriteString(kHttp, QStringLiteral("UserAgent"), s.UserAgent); });
 
@@ -223,7 +231,8 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
     });
 
     step([&] { ini.WriteBool(kSokuho, QStringLiteral("Enabled"), s.SokuhoEnabled); });
-    step([&] { ini.WriteString(kSokuho, QStringLiteral("URL"), s.SokuhoURL); });
+    if (storeAddresses)
+        step([&] { ini.WriteString(kSokuho, QStringLiteral("URL"), s.SokuhoURL); });
     step([&] { ini.WriteInteger(kSokuho, QStringLiteral("Interval"), s.SokuhoInterval); });
     step([&] { ini.WriteBool(kSokuho, QStringLiteral("SoundEnabled"), s.SoundEnabled); });
     step([&] { ini.WriteString(kSokuho, QStringLiteral("SoundFile"), s.SoundFile); });

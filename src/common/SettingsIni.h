@@ -8,6 +8,8 @@
 // Fills every setting from the file; lastVols gets the cameras of the previous run, empty entries
 // dropped. A failure on one key is logged as "TOrvaneraForm.ReadIni" and leaves that key only at
 // its default; so is a file that could not be read. Creates the image folder when it is missing.
+// While AgencyBaseGiven, the three addresses are that site's pages and WriteIni leaves the stored
+// ones untouched.
 void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols);
 // Writes every setting; lastVols is written exactly as given (the main window passes one slot per
 // tile position). Failures are logged as "TOrvaneraForm.WriteIni".

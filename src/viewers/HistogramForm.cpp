@@ -40,8 +40,8 @@ private:
     std::function<bool()> FVisible;
 };
 
-THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
+THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm)
+    : QDialog(&largeImageForm, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
       FLargeImageForm(largeImageForm) {
     setWindowTitle(QStringLiteral("ヒストグラム"));
     setFixedSize(378, 149);

@@ -15,8 +15,9 @@ class THistogramForm : public QDialog {
 
 public:
     // Reads the position from section "HistogramForm" of ini and registers with the large
-    // window, whose pictures it corrects; both must outlive the dialog.
-    THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm, QWidget* parent = nullptr);
+    // window, whose pictures it corrects; both must outlive the dialog. The dialog is a tool
+    // window of the large window: it stays in front of it.
+    THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm);
     ~THistogramForm() override;
 
     // Histogram of the large window's uncorrected picture; bounds back to 0 and 255.

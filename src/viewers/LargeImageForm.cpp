@@ -126,9 +126,13 @@ void TLargeImageForm::CloseImage() {
 }
 
 bool TLargeImageForm::event(QEvent* event) {
-    // Brings the window above the others once each time it is activated.
-    if (event->type() == QEvent::WindowActivate)
+    // Brings the window above the others once each time it is activated; its level dialog stays
+    // in front of it also where no window manager keeps it there.
+    if (event->type() == QEvent::WindowActivate) {
         raise();
+        if (FHistogramForm && FHistogramForm->isVisible())
+            FHistogramForm->raise();
+    }
     return QWidget::event(event);
 }
 

@@ -86,18 +86,16 @@ TEST_F(StartStop, SigtermSavesEverySetting) {
           QStringLiteral("DeleteImageFolderOnQuit"), QStringLiteral("LastVols"),
           QStringLiteral("AutoLevelAdjustment"), QStringLiteral("HourlyImages"),
           QStringLiteral("SmallBitmapAutoLevels")}},
-        {QStringLiteral("Http"),
-         {QStringLiteral("HomeURL"), QStringLiteral("ImageURL"), QStringLiteral("Interval"),
-          QStringLiteral("UserAgent")}},
+        {QStringLiteral("Http"), {QStringLiteral("Interval"), QStringLiteral("UserAgent")}},
         {QStringLiteral("Play"), {QStringLiteral("Interval"), QStringLiteral("Loop")}},
         {QStringLiteral("Folder"), {QStringLiteral("Images")}},
         {QStringLiteral("Proxy"),
          {QStringLiteral("Enabled"), QStringLiteral("Server"), QStringLiteral("Port"),
           QStringLiteral("AuthEnabled"), QStringLiteral("Username"), QStringLiteral("Password")}},
         {QStringLiteral("Sokuho"),
-         {QStringLiteral("Enabled"), QStringLiteral("URL"), QStringLiteral("Interval"),
-          QStringLiteral("SoundEnabled"), QStringLiteral("SoundFile"),
-          QStringLiteral("SoundVolume"), QStringLiteral("LastDateTime")}},
+         {QStringLiteral("Enabled"), QStringLiteral("Interval"), QStringLiteral("SoundEnabled"),
+          QStringLiteral("SoundFile"), QStringLiteral("SoundVolume"),
+          QStringLiteral("LastDateTime")}},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         ASSERT_TRUE(ini.contains(it.key())) << it.key().toStdString();
@@ -115,8 +113,10 @@ TEST_F(StartStop, SigtermSavesEverySetting) {
     EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("Color")], QStringLiteral("$FF2020"));
     EXPECT_EQ(ini[QStringLiteral("Folder")][QStringLiteral("Images")],
               folder.filePath(QStringLiteral("Images")));
-    EXPECT_EQ(ini[QStringLiteral("Http")][QStringLiteral("HomeURL")],
-              QString::fromStdString(sim.BaseUrl()) + QStringLiteral("volc_img.php"));
+    // The site named on the command line was for this run only; nothing was stored before.
+    EXPECT_FALSE(ini[QStringLiteral("Http")].contains(QStringLiteral("HomeURL")));
+    EXPECT_FALSE(ini[QStringLiteral("Http")].contains(QStringLiteral("ImageURL")));
+    EXPECT_FALSE(ini[QStringLiteral("Sokuho")].contains(QStringLiteral("URL")));
 }
 
 TEST_F(StartStop, StartedMinimisedTheStoredPlaceSurvivesARun) {
@@ -135,17 +135,37 @@ TEST_F(StartStop, StartedMinimisedTheStoredPlaceSurvivesARun) {
     EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")], QStringLiteral(",,,,"));
 }
 
-TEST_F(StartStop, VersionAndHelpAnswerWithoutStarting) {
-    for (const QString& option : {QStringLiteral("--version"), QStringLiteral("--help")}) {
+// Answered before any window system is touched: the environment names no display at all.
+TEST_F(StartStop, HelpVersionAndAWrongOptionAnswerWithoutADisplay) {
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString printed; // on standard output for 0, on standard error otherwise
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version")}, 0, QStringLiteral("tesmora " TESMORA_VERSION)},
+        {{QStringLiteral("--help")}, 0, QStringLiteral("--agency URL")},
+        {{QStringLiteral("--frobnicate")}, 2, QStringLiteral("Usage: tesmora")},
+        {{QStringLiteral("--agency"), QStringLiteral("ftp://127.0.0.1/")},
+         2,
+         QStringLiteral("Usage: tesmora")},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    for (const Case& c : cases) {
+        const std::string name = c.arguments.join(QLatin1Char(' ')).toStdString();
         QProcess run;
-        run.start(program, {option});
-        ASSERT_TRUE(run.waitForFinished(30000));
-        EXPECT_EQ(run.exitCode(), 0) << option.toStdString();
+        run.setProcessEnvironment(env);
+        run.start(program, c.arguments);
+        ASSERT_TRUE(run.waitForFinished(30000)) << name;
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(run.exitCode(), c.exitCode) << name;
         const QString out = QString::fromUtf8(run.readAllStandardOutput());
-        if (option == QStringLiteral("--version"))
-            EXPECT_TRUE(out.contains(QStringLiteral(TESMORA_VERSION))) << out.toStdString();
-        else
-            EXPECT_TRUE(out.contains(QStringLiteral("--agency"))) << out.toStdString();
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        EXPECT_TRUE((c.exitCode == 0 ? out : err).contains(c.printed))
+            << name << "\nout: " << out.toStdString() << "\nerr: " << err.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? err : out).isEmpty()) << name;
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Tesmora.ini"))));
 }

@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,4 +229,19 @@ TEST_F(HistogramTest, TheCorrectedPictureOutlivesItsRecord) {
 
     histogram.Button1->click();
     EXPECT_FALSE(histogram.isVisible());
+}
+
+TEST_F(HistogramTest, OpensAsAToolWindowOfTheLargeWindowAtItsStoredPlace) {
+    Feed(TwoGreys(60, 160));
+    large.show();
+    large.N6Click();
+    ASSERT_TRUE(histogram.isVisible());
+    EXPECT_TRUE(histogram.isWindow());
+    EXPECT_EQ(histogram.parentWidget(), &large);
+    EXPECT_EQ(histogram.windowType(), Qt::Tool);
+    EXPECT_FALSE(histogram.isModal());
+    ASSERT_NE(histogram.windowHandle(), nullptr);
+    EXPECT_EQ(histogram.windowHandle()->transientParent(), large.windowHandle())
+        << "the window system keeps it in front of the large window";
+    EXPECT_EQ(histogram.pos(), QPoint(300, 300)) << "not centred over the large window";
 }

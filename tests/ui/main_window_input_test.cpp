@@ -5,10 +5,12 @@
 #include "main_window_fakes.h"
 
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -52,6 +54,35 @@ TEST_F(MainWindowInput, BandIconsActOnClick) {
     }
     EXPECT_EQ(closed.count(), 0);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindowInput, BandIconsNameWhatTheyDoOnHover) {
+    struct Row {
+        QPoint at;
+        QString tip; // empty: no tooltip
+    };
+    const Row rows[] = {
+        {{16, 15}, QStringLiteral("カメラを追加")},
+        {{46, 15}, QStringLiteral("Shift: ファイル管理")},
+        {{76, 15}, QStringLiteral("設定")},
+        {{128, 15}, QStringLiteral("移動")},
+        {{158, 15}, QStringLiteral("終了 / Shift: 閉じる")},
+        {{30, 15}, QString()},
+        {{100, 100}, QString()},
+    };
+    for (const Row& row : rows) {
+        HoverAt(*form, row.at);
+        QHelpEvent help(QEvent::ToolTip, row.at, form->mapToGlobal(row.at));
+        QApplication::sendEvent(form.get(), &help);
+        const std::string at =
+            QStringLiteral("%1,%2").arg(row.at.x()).arg(row.at.y()).toStdString();
+        if (row.tip.isEmpty()) {
+            EXPECT_TRUE(WaitForEvents([] { return !QToolTip::isVisible(); })) << at;
+        } else {
+            EXPECT_TRUE(QToolTip::isVisible()) << at;
+            EXPECT_EQ(QToolTip::text(), row.tip) << at;
+        }
+    }
 }
 
 TEST_F(MainWindowInput, ShiftCrossHidesWithoutClosing) {

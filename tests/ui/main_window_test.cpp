@@ -68,6 +68,34 @@ TEST_F(MainWindow, FirstStartIsOneEmptyTileAtTheDefaultPlace) {
     EXPECT_EQ(form->MenuBar2().size(), QSize(160, 40));
 }
 
+// Pixels of the client area, band rows included, that are not the frame colour.
+int PixelsOtherThan(const QImage& image, QRgb colour, int top = 0, int bottom = 149) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 176; ++x)
+            count += image.pixel(x, y) != colour;
+    return count;
+}
+
+TEST_F(MainWindow, EmptyStripShowsTheHintUntilTheFirstTileOpens) {
+    Create();
+    const QImage shown = form->grab().toImage();
+    EXPECT_GT(PixelsOtherThan(shown, DefaultBlue, 60, 120), 100) << "the hint's line";
+    EXPECT_EQ(PixelsOtherThan(shown, DefaultBlue, 0, 60), 0);
+    EXPECT_EQ(PixelsOtherThan(shown, DefaultBlue, 120, 149), 0);
+    EXPECT_EQ(PixelsOtherThan(form->WorkBitmap(), DefaultBlue), 0)
+        << "the hint is no part of what the tiles draw on";
+
+    // Gone as the tile opens, before its first picture.
+    TFakeTile* tile = AddFakeTile(*form, QStringLiteral("A"), &calls);
+    tile->HasPicture = false;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(PixelsOtherThan(form->grab().toImage(), DefaultBlue), 0);
+    form->CloseMe(0);
+    EXPECT_EQ(PixelsOtherThan(form->grab().toImage(), DefaultBlue), 0)
+        << "the strip emptied again shows the frame colour only";
+}
+
 TEST_F(MainWindow, StoredPlaceColourAndDirectionApply) {
     WriteSettings("[MainForm]\nLeft=300\nTop=250\n[Form]\nFrameDirection=1\n"
                   "[Frame]\nColor=$0000FF\n");

@@ -6,6 +6,7 @@
 #include "common/Settings.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct PageCase {
     Entries entries;
     bool stopped; // reading ended at a bad camera number
     int rejected;
+    friend void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class VolsListPageTest : public ::testing::TestWithParam<PageCase> {};

@@ -1,12 +1,14 @@
 #include "common/HttpReplyLines.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 struct LinesCase {
     const char* name;
     QByteArray body;
     QStringList lines;
+    friend void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReplyToLinesTest : public ::testing::TestWithParam<LinesCase> {};

@@ -209,6 +209,56 @@ TEST(SettingsIni, EveryStoredValueSurvivesAReadAndASave) {
     EXPECT_EQ(ReadWholeFile(f.ini), expected);
 }
 
+TEST(SettingsIni, SiteGivenOnTheCommandLineHoldsForTheRunAndLeavesTheStoredAddresses) {
+    const QString site = QStringLiteral("http://127.0.0.1:2/");
+    struct Case {
+        const char* name;
+        QByteArray stored;
+    };
+    const Case cases[] = {
+        {"stored", "[Http]\r\nHomeURL=http://127.0.0.1:1/v.php\r\nImageURL=http://127.0.0.1:1/g/"
+                   "\r\n\r\n[Sokuho]\r\nURL=http://127.0.0.1:1/s/index.html\r\n\r\n"},
+        {"empty", "[Http]\r\nHomeURL=\r\nImageURL=\r\n\r\n[Sokuho]\r\nURL=\r\n\r\n"},
+        {"absent", "[Http]\r\nInterval=120\r\n\r\n[Sokuho]\r\nInterval=180\r\n\r\n"},
+    };
+    const std::pair<const char*, const char*> addresses[] = {
+        {"Http", "HomeURL"}, {"Http", "ImageURL"}, {"Sokuho", "URL"}};
+    for (const Case& c : cases) {
+        SettingsFixture f;
+        ASSERT_TRUE(WriteWholeFile(f.ini, c.stored));
+        const IniFile before(f.ini);
+        SetAgencyBase(site);
+        IniFile ini(f.ini);
+        TSettings s;
+        QStringList last;
+        ReadIni(ini, s, last);
+        EXPECT_EQ(s.HomeURL.get(), site + QStringLiteral("volc_img.php")) << c.name;
+        EXPECT_EQ(s.ImageURL.get(), site + QStringLiteral("gazo/")) << c.name;
+        EXPECT_EQ(s.SokuhoURL.get(), site + QStringLiteral("funkasokuho/")) << c.name;
+        // Changed in the settings dialog during the run: still not stored.
+        s.HomeURL = QStringLiteral("http://127.0.0.1:3/volc_img.php");
+        WriteIni(ini, s, last);
+        ASSERT_TRUE(ini.UpdateFile());
+        SetAgencyBase(QString());
+
+        const IniFile after(f.ini);
+        for (const auto& [section, key] : addresses) {
+            const QString sec = QString::fromUtf8(section);
+            const QString k = QString::fromUtf8(key);
+            EXPECT_EQ(after.ValueExists(sec, k), before.ValueExists(sec, k))
+                << c.name << " " << key;
+            EXPECT_EQ(after.ReadString(sec, k, QStringLiteral("<absent>")),
+                      before.ReadString(sec, k, QStringLiteral("<absent>")))
+                << c.name << " " << key;
+        }
+        EXPECT_TRUE(after.ValueExists(QStringLiteral("Http"), QStringLiteral("Interval")))
+            << "the other settings are saved as always";
+    }
+    EXPECT_FALSE(AgencyBaseGiven());
+    EXPECT_TRUE(DefaultCameraListURL().startsWith(QStringLiteral("https://www.data.jma.go.jp/")))
+        << "an empty base brings the built-in addresses back";
+}
+
 TEST(SettingsIni, ProxyPasswordIsSealedInTheFileAndPlainInMemory) {
     SettingsFixture f;
     const QString password = QStringLiteral("pass:ワード");

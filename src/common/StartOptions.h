@@ -1,0 +1,26 @@
+#pragma once
+// The program's command line, read before any window system is touched, so that --help,
+// --version and a wrong option answer on a machine without a display.
+#include <QString>
+#include <QStringList>
+
+struct TStartOptions {
+    enum class TAction {
+        Run,          // start the program
+        PrintHelp,    // print Usage() and end with 0
+        PrintVersion, // print the version and end with 0
+        Fail,         // print Error and Usage() and end with 2
+    };
+    TAction Action = TAction::Run;
+    QString Agency; // the site this run talks to; empty for the stored addresses
+    bool Minimized = false;
+    QString Error;
+};
+
+// Reads the arguments after the program's name. Qt's own options (-platform, -session and the
+// like) are passed over, with their values, for QApplication to take.
+TStartOptions ParseStartOptions(const QStringList& arguments);
+// The text --help prints.
+QString StartOptionsUsage();
+// "tesmora" and the version.
+QString StartOptionsVersion();
