@@ -8,6 +8,7 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
+#include "common/ProgramFolders.h"
 #include "common/Settings.h"
 #include "settings/OrvaneOptionsForm.h"
 #include "viewers/HistogramForm.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         SetAgencyBase(agency.toString());
     }
     SetAppPath(QCoreApplication::applicationDirPath());
+    UseProgramFolders(DecideProgramFolders(AppPath(), CurrentUserFolders()));
 
     TTerminationSignals terminationSignals;
 
