@@ -9,6 +9,7 @@
 #include "common/Folders.h"
 #include "common/HandOver.h"
 #include "common/LastVols.h"
+#include "common/ProgramFolders.h"
 #include "common/Settings.h"
 #include "common/SettingsIni.h"
 
@@ -33,7 +34,8 @@ TOrvaneraForm::TOrvaneraForm(QWidget* parent)
     RepaintOK = false;
     Settings().RecentVolsList.clear();
 
-    FIniFile = std::make_unique<IniFile>(AppPath() + QStringLiteral("/Tesmora.ini"));
+    FIniFile =
+        std::make_unique<IniFile>(ProgramFolders().SettingsFolder + QStringLiteral("/Tesmora.ini"));
     ReadIni(*FIniFile, Settings(), FIniFrameList);
     FScreenSnap = Settings().SnapScreen;
     move(FIniFile->ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 100),

@@ -28,8 +28,8 @@ class TOrvaneraForm : public QWidget, public TTileHost {
     Q_OBJECT
 
 public:
-    // FormCreate: opens the settings file in AppPath and reads every setting, places the window
-    // where it was last time, lays it out for no tile and loads the menu pictures.
+    // FormCreate: opens the settings file in the settings folder and reads every setting, places
+    // the window where it was last time, lays it out for no tile and loads the menu pictures.
     explicit TOrvaneraForm(QWidget* parent = nullptr);
     // FormDestroy: closes every tile, stops the hourly archiver, empties the hand-over list and
     // saves the settings file.

@@ -8,6 +8,7 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
+#include "common/ProgramFolders.h"
 #include "common/Settings.h"
 #include "common/StartOptions.h"
 #include "settings/OrvaneOptionsForm.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     // Closing the main window ends the program; hiding it into the tray does not.
     QApplication::setQuitOnLastWindowClosed(false);
     SetAppPath(QCoreApplication::applicationDirPath());
+    UseProgramFolders(DecideProgramFolders(AppPath(), CurrentUserFolders()));
 
     TTerminationSignals terminationSignals;
 

@@ -1,6 +1,6 @@
 #include "common/ErrorLog.h"
 
-#include "common/AppGlobals.h"
+#include "common/ProgramFolders.h"
 
 #include <QDateTime>
 #include <cstdio>
@@ -22,7 +22,8 @@ QString ErrorLogLine(const QString& name, const QString& message) {
 void WriteErrorLog(const QString& name, const QString& message) {
     try {
         const QByteArray bytes = (ErrorLogLine(name, message) + QStringLiteral("\r\n")).toUtf8();
-        const QByteArray path = (AppPath() + QStringLiteral("/TesmoraError.log")).toLocal8Bit();
+        const QByteArray path =
+            (ProgramFolders().SettingsFolder + QStringLiteral("/TesmoraError.log")).toLocal8Bit();
         std::lock_guard lock(errorLogMutex);
         std::FILE* file = std::fopen(path.constData(), "ab");
         if (!file)

@@ -1,8 +1,8 @@
 #include "common/SettingsIni.h"
 
-#include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
 #include "common/Password.h"
+#include "common/ProgramFolders.h"
 
 #include <QDir>
 #include <exception>
@@ -26,10 +26,10 @@ const TSettings& BuiltIn() {
 }
 
 QString DefaultImageFolder() {
-    return AppPath() + QStringLiteral("/Images");
+    return ProgramFolders().ImageFolder;
 }
 QString DefaultSoundFile() {
-    return AppPath() + QStringLiteral("/Beep.wma");
+    return ProgramFolders().SoundFile;
 }
 
 QString WithoutIndexPage(QString url) {

@@ -1,8 +1,8 @@
 // The 噴火速報 tab: polling the bulletin list, the announcement sound and its test play.
 #include "settings/OrvaneOptionsForm.h"
 
-#include "common/AppGlobals.h"
 #include "common/OptionValues.h"
+#include "common/ProgramFolders.h"
 #include "common/Settings.h"
 #include "settings/OptionControls.h"
 #include "settings/UpDown.h"
@@ -95,8 +95,10 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
 }
 
 void TOrvaneOptionsForm::ButtonedEdit1RightButtonClick() {
+    // The chooser opens where the program's own sound lies.
+    const QString startFolder = QFileInfo(ProgramFolders().SoundFile).path();
     const QString file =
-        (FHooks.ChooseSoundFile ? FHooks.ChooseSoundFile : AskSoundFile)(this, AppPath());
+        (FHooks.ChooseSoundFile ? FHooks.ChooseSoundFile : AskSoundFile)(this, startFolder);
     if (!file.isEmpty())
         ButtonedEdit1->setText(file);
 }
