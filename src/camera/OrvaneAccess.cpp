@@ -6,6 +6,8 @@
 #include "common/Http.h"
 #include "common/Settings.h"
 
+#include <algorithm>
+
 TOrvaneAccess::TOrvaneAccess(QString volName, QString sno, TFetchTiming timing,
                              TImageRecList* target)
     : FVolName(std::move(volName)), FSNO(std::move(sno)), FTiming(std::move(timing)),
@@ -38,7 +40,9 @@ void TOrvaneAccess::Execute() {
                 // From the previous due time, so that missed cycles run back to back.
                 due += FTiming.Period;
             }
-            FStop.Sleep(FTiming.Poll);
+            // Just past the due time: a cycle starts once the clock is later than it.
+            const auto untilDue = due - FTiming.Now() + std::chrono::milliseconds(1);
+            FStop.Sleep(std::clamp(untilDue, std::chrono::milliseconds(1), FTiming.MaxWait));
         }
     } catch (...) {
         // A failure that escapes a cycle ends the thread quietly.

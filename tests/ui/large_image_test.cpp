@@ -26,11 +26,12 @@ const QRgb kTeal = qRgb(61, 184, 184);
 
 // A picture of two grey halves, dark and light: automatic correction stretches them to 0 and 255.
 PImageListRec MakeRec(int dark, int light, const QString& fullPath = {}) {
-    PImageListRec rec = NewImageRec();
-    rec->LargeBitmap.fill(QColor(dark, dark, dark));
+    QImage picture(640, 480, QImage::Format_BGR888);
+    picture.fill(QColor(dark, dark, dark));
     for (int y = 0; y < 480; ++y)
         for (int x = 320; x < 640; ++x)
-            rec->LargeBitmap.setPixel(x, y, qRgb(light, light, light));
+            picture.setPixel(x, y, qRgb(light, light, light));
+    PImageListRec rec = JpegRecord(picture);
     rec->FullPath = fullPath;
     return rec;
 }

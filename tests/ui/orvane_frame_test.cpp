@@ -317,11 +317,13 @@ TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
     TestHistogramForm histogram(ini, large);
     auto tile = MakeTile(0, QStringLiteral("A"), &large);
     // Grey halves, 60 and 160: a manual correction between them makes the left half black.
-    auto rec = Rec(0);
-    rec->LargeBitmap.fill(QColor(60, 60, 60));
+    QImage picture(640, 480, QImage::Format_BGR888);
+    picture.fill(QColor(60, 60, 60));
     for (int y = 0; y < 480; ++y)
         for (int x = 320; x < 640; ++x)
-            rec->LargeBitmap.setPixel(x, y, qRgb(160, 160, 160));
+            picture.setPixel(x, y, qRgb(160, 160, 160));
+    auto rec = JpegRecord(picture);
+    rec->DataTime = Minute(0);
     tile->QueueImage(std::move(rec));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
     tile->DblClick(Qt::NoModifier, 10, 40);
