@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr int kTiles = 4;
@@ -37,19 +38,7 @@ struct TThreadCpu {
 
 struct TCpu {
     qint64 Ticks = 0;                      // user + system time of the process, in clock ticks
-    std::map<QString, TThreadCpu> Threads; // the threads alive now, by thread id
-    qint64 RunNs() const {
-        qint64 sum = 0;
-        for (const auto& [id, thread] : Threads)
-            sum += thread.RunNs;
-        return sum;
-    }
-    qint64 Switches() const {
-        qint64 sum = 0;
-        for (const auto& [id, thread] : Threads)
-            sum += thread.Switches;
-        return sum;
-    }
+    std::map<QString, TThreadCpu> Threads; // the threads alive, by thread id
 };
 
 QByteArray ReadProc(const QString& path) {
@@ -184,6 +173,9 @@ int main(int argc, char** argv) {
     const double rssMb = double(StatusValue(status, "VmRSS")) / 1024.0;
     const double anonMb = double(StatusValue(status, "RssAnon")) / 1024.0;
     const double peakMb = double(StatusValue(status, "VmHWM")) / 1024.0;
+    const double pssMb =
+        double(StatusValue(ReadProc(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)), "Pss")) /
+        1024.0;
 
     const TCpu before = ReadCpu(pid);
     QElapsedTimer window;
@@ -191,27 +183,41 @@ int main(int argc, char** argv) {
     QThread::sleep(windowSeconds);
     const TCpu after = ReadCpu(pid);
     const double windowNs = double(window.nsecsElapsed());
-    const double cpuMs = double(after.RunNs() - before.RunNs()) / 1e6;
     const double ticksMs =
         double(after.Ticks - before.Ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 
-    std::printf("tiles filled (%d x %d pictures) %.1f s after start\n", kTiles, kPictures,
-                double(filledMs) / 1000.0);
-    std::printf("resident memory after filling: %.1f MB (anonymous %.1f MB, peak %.1f MB)\n", rssMb,
-                anonMb, peakMb);
-    std::printf("quiet window: %.1f s, %d threads\n", windowNs / 1e9, int(after.Threads.size()));
-    std::printf("  CPU time: %.2f ms = %.4f %% of a core (process ticks: %.0f ms)\n", cpuMs,
-                100.0 * cpuMs * 1e6 / windowNs, ticksMs);
-    std::printf("  thread wake-ups (context switches): %lld = %.2f per second\n",
-                after.Switches() - before.Switches(),
-                double(after.Switches() - before.Switches()) * 1e9 / windowNs);
+    // Per thread over the window; a thread that started in it counts from nothing.
+    std::vector<TThreadCpu> threads;
+    qint64 runNs = 0;
+    qint64 switches = 0;
     for (const auto& [id, thread] : after.Threads) {
         const auto was = before.Threads.find(id);
         const TThreadCpu start = was == before.Threads.end() ? TThreadCpu{} : was->second;
-        std::printf("    thread %s %-16s %8.2f ms, %5lld wake-ups\n", qPrintable(id),
-                    qPrintable(thread.Name), double(thread.RunNs - start.RunNs) / 1e6,
-                    thread.Switches - start.Switches);
+        threads.push_back({id + QLatin1Char(' ') + thread.Name, thread.RunNs - start.RunNs,
+                           thread.Switches - start.Switches});
+        runNs += threads.back().RunNs;
+        switches += threads.back().Switches;
     }
+    QStringList ended;
+    for (const auto& [id, thread] : before.Threads)
+        if (after.Threads.count(id) == 0)
+            ended << id + QLatin1Char(' ') + thread.Name;
+
+    std::printf("tiles filled (%d x %d pictures) %.1f s after start\n", kTiles, kPictures,
+                double(filledMs) / 1000.0);
+    std::printf("resident memory after filling: %.1f MB (anonymous %.1f MB, shared files %.1f MB; "
+                "proportional %.1f MB; peak %.1f MB)\n",
+                rssMb, anonMb, rssMb - anonMb, pssMb, peakMb);
+    std::printf("quiet window: %.1f s, %d threads (ended in it: %s)\n", windowNs / 1e9,
+                int(after.Threads.size()),
+                ended.isEmpty() ? "none" : qPrintable(ended.join(QStringLiteral(", "))));
+    std::printf("  CPU time: %.2f ms = %.4f %% of a core (whole process in clock ticks: %.0f ms)\n",
+                double(runNs) / 1e6, 100.0 * double(runNs) / windowNs, ticksMs);
+    std::printf("  thread wake-ups (context switches): %lld = %.2f per second\n", switches,
+                double(switches) * 1e9 / windowNs);
+    for (const TThreadCpu& thread : threads)
+        std::printf("    thread %-22s %8.2f ms, %5lld wake-ups\n", qPrintable(thread.Name),
+                    double(thread.RunNs) / 1e6, thread.Switches);
 
     ::kill(pid_t(pid), SIGTERM);
     strip.waitForFinished(60000);

@@ -22,6 +22,8 @@ void PrepareDownloadedPicture(TImageListRec& rec, const QByteArray& bytes,
                                                   QStringLiteral("TOrvaneAccess.DoAutoLevels"))
                           : StretchByDropping(decoded.Picture, kThumbnailSize);
     rec.LargeJpeg = bytes;
+    // Kept for the record's life: without the room the download grew into.
+    rec.LargeJpeg.squeeze();
     // A picture whose name cannot be a file is still shown; it is only not saved.
     if (handling.AutoSave)
         rec.FullPath = SavePictureFile(
