@@ -3,6 +3,7 @@
 #include "camera/OrvaneAccessPicture.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
+#include "common/FreeMemory.h"
 #include "common/Http.h"
 #include "common/Settings.h"
 
@@ -68,6 +69,8 @@ void TOrvaneAccess::AccessNow() {
         WriteErrorLog(QStringLiteral("TOrvaneAccess.AccessNow"), QString::fromUtf8(e.what()));
     }
     CreateHttp(IdHTTP);
+    // The decoded pictures and downloads of the cycle are gone; their room need not stay.
+    ReturnFreedMemory();
 }
 
 bool TOrvaneAccess::LoadJpg(TImageListRec& rec) {
