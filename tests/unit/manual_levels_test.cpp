@@ -22,8 +22,7 @@ TEST(ManualLevels, ThirtyTwoBitPicturesAreCorrectedAndOthersRefusedNotMisread) {
     EXPECT_EQ(dest.pixel(400, 200), qRgb(255, 255, 255));
 
     const TLevelHistogram counted = levels.OrgTable();
-    EXPECT_THROW(levels.ModifyNow(picture.convertToFormat(QImage::Format_Grayscale8)),
-                 ELevelError);
+    EXPECT_THROW(levels.ModifyNow(picture.convertToFormat(QImage::Format_Grayscale8)), ELevelError);
     EXPECT_EQ(levels.OrgTable(), counted);
     EXPECT_EQ(levels.LeftPos(), 60);
 }
