@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "common/AppGlobals.h"
-#include "imaging/JpegCodec.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,10 +50,4 @@ bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs) {
         QThread::msleep(5);
     }
     return true;
-}
-
-PImageListRec JpegRecord(const QImage& picture) {
-    PImageListRec rec = NewImageRec();
-    rec->LargeJpeg = EncodeJpeg(picture, 100);
-    return rec;
 }

@@ -1,9 +1,6 @@
 #pragma once
 // Shared fixtures of the tests.
-#include "common/ImageRec.h"
-
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -31,8 +28,3 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 // Like WaitFor, but runs the event loop meanwhile: for conditions that wait on queued signals
 // and timers of this process.
 bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = 30000);
-
-// A record whose full-size picture is picture, kept as a JPEG file of the highest quality and
-// with its thumbnail left black. Areas of one grey on whole 8 x 8 blocks come back unchanged;
-// check other pictures against their decoded file.
-PImageListRec JpegRecord(const QImage& picture);

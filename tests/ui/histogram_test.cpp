@@ -4,6 +4,7 @@
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
+#include "JpegRecord.h"
 #include "TestHistogramForm.h"
 #include "TestSupport.h"
 

@@ -9,6 +9,7 @@
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
+#include "JpegRecord.h"
 #include "TestHistogramForm.h"
 #include "TestSupport.h"
 

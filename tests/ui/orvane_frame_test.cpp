@@ -1,3 +1,4 @@
+#include "JpegRecord.h"
 #include "TestHistogramForm.h"
 #include "TestSupport.h"
 #include "app/OrvaneFrame.h"
