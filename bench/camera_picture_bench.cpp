@@ -1,5 +1,7 @@
 // The work on one downloaded 640 x 480 camera picture, step by step and as a whole.
-// The level correction should cost at most half of the JPEG decode: compare the two lines.
+// The whole work after the download without saving (LoadJpgAfterDownload/0: decode, corrected
+// thumbnail) should cost at most 1.5 times the JPEG decode alone (JpegDecode); the level
+// correction of a whole picture, which the large window runs, at most half of it.
 #include "BenchPicture.h"
 #include "camera/OrvaneAccessPicture.h"
 #include "camera/OrvaneAccessThumbnail.h"
@@ -41,6 +43,15 @@ void LevelCorrection(benchmark::State& state) {
     }
 }
 BENCHMARK(LevelCorrection);
+
+void CorrectedThumbnail(benchmark::State& state) {
+    const QImage source = decoded();
+    for (auto _ : state) {
+        QImage thumbnail = AutoLevelledThumbnail(source, kThumbnailSize, QStringLiteral("Bench"));
+        benchmark::DoNotOptimize(thumbnail.constBits());
+    }
+}
+BENCHMARK(CorrectedThumbnail);
 
 void Thumbnail(benchmark::State& state) {
     const QImage source = decoded();

@@ -38,7 +38,6 @@ TOrvaneFrame::TOrvaneFrame(int index, const TRect& rect, int volNo, const QStrin
     FMovieTimer.setSingleShot(true);
     FMovieTimer.setInterval(Settings().PlayInterval.load());
     QObject::connect(&FMovieTimer, &QTimer::timeout, [this] { OnMovieTimer(); });
-    FTimer.start();
     if (FDeps.MakeFetcher)
         FOrvaneAccess = FDeps.MakeFetcher(FVolName, FVolNo, FIndex, FTileId);
 }
@@ -65,6 +64,9 @@ void TOrvaneFrame::Reset(int index, const TRect& rect) {
 
 void TOrvaneFrame::QueueImage(PImageListRec rec) {
     FImageQueue.push_back(std::move(rec));
+    // The queue timer runs only while pictures wait: one is taken per interval.
+    if (!FTimer.isActive() && !FClassClosing)
+        FTimer.start();
 }
 
 void TOrvaneFrame::OnTimer() {
@@ -85,7 +87,8 @@ void TOrvaneFrame::OnTimer() {
     } catch (const std::exception& e) {
         LogFailure("TOrvaneFrame.OnTimer", e);
     }
-    FTimer.start();
+    if (!FImageQueue.empty())
+        FTimer.start();
 }
 
 void TOrvaneFrame::DrawFrame(int index) {

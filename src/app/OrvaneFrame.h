@@ -18,7 +18,7 @@
 struct TTileDeps {
     TLargeView* LargeView = nullptr; // may be null: no large image window
     TTileFetcherFactory MakeFetcher; // may be empty: the tile downloads nothing
-    int QueueIntervalMs = 100;       // one queued picture is taken per interval
+    int QueueIntervalMs = 100;       // one queued picture is taken per interval while any wait
 };
 
 class TOrvaneFrame final : public TTileInterface {

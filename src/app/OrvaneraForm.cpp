@@ -19,7 +19,6 @@
 #include <stdexcept>
 
 namespace {
-constexpr int HandOverIntervalMs = 200;
 constexpr int StartIntervalMs = 4000;
 } // namespace
 
@@ -47,15 +46,17 @@ TOrvaneraForm::TOrvaneraForm(QWidget* parent)
     ResetWindow();
     SetMenu();
 
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(HandOverIntervalMs);
-    connect(&Timer1, &QTimer::timeout, this, &TOrvaneraForm::Timer1Timer);
     StartTimer.setSingleShot(true);
     StartTimer.setInterval(StartIntervalMs);
     connect(&StartTimer, &QTimer::timeout, this, &TOrvaneraForm::StartTimerTimer);
     SetupTray();
 
     FFetchedImages = std::make_unique<TImageRecList>();
+    // A queued call: the hand-over runs on this window's thread, after the push.
+    FFetchedImages->SetWakeUp([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
+    });
     FetchedImages = FFetchedImages.get();
 }
 
@@ -70,7 +71,8 @@ void TOrvaneraForm::FormShow() {
     Guarded("TOrvaneraForm.FormShow", [&] {
         if (!FIniFrameList.isEmpty())
             StartTimer.start();
-        Timer1.start();
+        FHandingOver = true;
+        Timer1Timer();
         Redraw();
         if (Settings().HourlyImages && FSelectVolForm) {
             OrvaneHourlyAccess =
@@ -98,7 +100,7 @@ void TOrvaneraForm::closeEvent(QCloseEvent* e) {
 
 void TOrvaneraForm::FormCloseQuery() {
     AppClosing = true;
-    Timer1.stop();
+    FHandingOver = false;
     StartTimer.stop();
     RepaintOK = false;
     Guarded("TOrvaneraForm.FormCloseQuery", [&] {
@@ -206,9 +208,10 @@ std::vector<quint64> TOrvaneraForm::TileIds() const {
 }
 
 void TOrvaneraForm::Timer1Timer() {
-    Timer1.stop();
-    if (AppClosing)
+    // Before the first showing the records wait, and the list wakes nobody until they are taken.
+    if (AppClosing || !FHandingOver)
         return;
+    FFetchedImages->Waking();
     Guarded("TOrvaneraForm.Timer1Timer", [&] {
         const std::vector<quint64> ids = TileIds();
         while (ImageRecCount(FFetchedImages.get()) > 0) {
@@ -221,7 +224,6 @@ void TOrvaneraForm::Timer1Timer() {
                 FFrames[target]->QueueImage(std::move(rec));
         }
     });
-    Timer1.start();
 }
 
 void TOrvaneraForm::CloseMe(int wParam) {

@@ -70,7 +70,9 @@ public:
     void PostClose(int index) override;
     void RequestCanLarge(int index) override;
 
-    // The hand-over of downloaded pictures to their tiles, every 200 ms.
+    // The hand-over of downloaded pictures to their tiles: everything waiting goes to its tile.
+    // Runs whenever a fetch thread has pushed a record (the hand-over list wakes the window with
+    // a queued call), from the first showing until closing begins.
     void Timer1Timer();
     // Message handlers: a tile asks to be closed, or to be repainted.
     void CloseMe(int wParam);
@@ -171,7 +173,8 @@ private:
     std::unique_ptr<IniFile> FIniFile;
     std::unique_ptr<TImageRecList> FFetchedImages;
 
-    QTimer Timer1;
+    // Records are handed over from the first showing until closing begins.
+    bool FHandingOver = false;
     QTimer StartTimer;
     TSelectVolForm* FSelectVolForm = nullptr;
     TLargeViewLink FLargeView;

@@ -3,8 +3,11 @@
 #include "camera/OrvaneAccessPicture.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
+#include "common/FreeMemory.h"
 #include "common/Http.h"
 #include "common/Settings.h"
+
+#include <algorithm>
 
 TOrvaneAccess::TOrvaneAccess(QString volName, QString sno, TFetchTiming timing,
                              TImageRecList* target)
@@ -38,7 +41,9 @@ void TOrvaneAccess::Execute() {
                 // From the previous due time, so that missed cycles run back to back.
                 due += FTiming.Period;
             }
-            FStop.Sleep(FTiming.Poll);
+            // Just past the due time: a cycle starts once the clock is later than it.
+            const auto untilDue = due - FTiming.Now() + std::chrono::milliseconds(1);
+            FStop.Sleep(std::clamp(untilDue, std::chrono::milliseconds(1), FTiming.MaxWait));
         }
     } catch (...) {
         // A failure that escapes a cycle ends the thread quietly.
@@ -64,6 +69,8 @@ void TOrvaneAccess::AccessNow() {
         WriteErrorLog(QStringLiteral("TOrvaneAccess.AccessNow"), QString::fromUtf8(e.what()));
     }
     CreateHttp(IdHTTP);
+    // The decoded pictures and downloads of the cycle are gone; their room need not stay.
+    ReturnFreedMemory();
 }
 
 bool TOrvaneAccess::LoadJpg(TImageListRec& rec) {

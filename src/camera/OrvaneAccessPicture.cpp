@@ -5,7 +5,6 @@
 #include "common/Folders.h"
 #include "common/Settings.h"
 #include "imaging/JpegCodec.h"
-#include "imaging/LevelCorrection.h"
 
 TPictureHandling PictureHandlingFromSettings(const QString& volName) {
     TSettings& settings = Settings();
@@ -15,17 +14,16 @@ TPictureHandling PictureHandlingFromSettings(const QString& volName) {
 
 void PrepareDownloadedPicture(TImageListRec& rec, const QByteArray& bytes,
                               const TPictureHandling& handling) {
-    TJpegDecodeResult decoded = DecodeJpeg(bytes);
+    const TJpegDecodeResult decoded = DecodeJpeg(bytes);
     if (!decoded.ok())
         throw EPictureError(decoded.Error);
-    rec.LargeBitmap = std::move(decoded.Picture);
-    if (handling.AutoLevels) {
-        QImage corrected = rec.LargeBitmap.copy();
-        DoAutoLevels(corrected, QStringLiteral("TOrvaneAccess.DoAutoLevels"));
-        rec.SmallBitmap = StretchByDropping(corrected, kThumbnailSize);
-    } else {
-        rec.SmallBitmap = StretchByDropping(rec.LargeBitmap, kThumbnailSize);
-    }
+    rec.SmallBitmap = handling.AutoLevels
+                          ? AutoLevelledThumbnail(decoded.Picture, kThumbnailSize,
+                                                  QStringLiteral("TOrvaneAccess.DoAutoLevels"))
+                          : StretchByDropping(decoded.Picture, kThumbnailSize);
+    rec.LargeJpeg = bytes;
+    // Kept for the record's life: without the room the download grew into.
+    rec.LargeJpeg.squeeze();
     // A picture whose name cannot be a file is still shown; it is only not saved.
     if (handling.AutoSave)
         rec.FullPath = SavePictureFile(

@@ -17,10 +17,11 @@ struct TPictureHandling {
 // The settings values of now, for the camera volName.
 TPictureHandling PictureHandlingFromSettings(const QString& volName);
 
-// Decodes bytes into rec.LargeBitmap, draws rec.SmallBitmap (from a level-corrected copy when
-// so set; a correction failure is logged under "TOrvaneAccess.DoAutoLevels") and, when so set,
-// saves bytes unchanged as ImageFolder/VolName/yyyy/MM/dd/hh/Filename, keeping a file already
-// there; rec.FullPath names the saved file. A camera or file name that would leave its folder
+// Decodes bytes, draws rec.SmallBitmap from the picture (level-corrected when so set; a
+// correction failure is logged under "TOrvaneAccess.DoAutoLevels"), keeps the bytes as
+// rec.LargeJpeg and, when so set, saves them unchanged as
+// ImageFolder/VolName/yyyy/MM/dd/hh/Filename, keeping a file already there; rec.FullPath names
+// the saved file. A camera or file name that would leave its folder
 // is not saved: one log line under "TOrvaneAccess.LoadJpg", FullPath empty, no exception.
 // Throws EPictureError when the bytes are no picture or the file cannot be written.
 void PrepareDownloadedPicture(TImageListRec& rec, const QByteArray& bytes,

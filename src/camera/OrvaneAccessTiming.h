@@ -9,5 +9,8 @@ struct TFetchTiming {
     // The boot clock: cycles missed during a sleep are run on waking.
     std::function<std::chrono::milliseconds()> Now = BootClockNow;
     std::chrono::milliseconds Period{120000}; // from one cycle's due time to the next
-    std::chrono::milliseconds Poll{100};      // between looks at the clock and the closing flag
+    // Longest sleep before the clock is read again. The thread sleeps until the next due time
+    // (a stop request wakes it at once), but the sleep's own clock stands still while the
+    // computer sleeps: cycles missed meanwhile start at most this long after waking.
+    std::chrono::milliseconds MaxWait{30000};
 };

@@ -3,8 +3,12 @@
 std::atomic<TImageRecList*> FetchedImages{nullptr};
 
 void TImageRecList::Push(PImageListRec rec) {
-    std::lock_guard lock(FLock);
-    FItems.push_back(std::move(rec));
+    {
+        std::lock_guard lock(FLock);
+        FItems.push_back(std::move(rec));
+    }
+    if (FWakeUp && !FWakePending.exchange(true))
+        FWakeUp();
 }
 
 PImageListRec TImageRecList::Pop() {
@@ -21,11 +25,25 @@ int TImageRecList::Count() const {
     return static_cast<int>(FItems.size());
 }
 
+void TImageRecList::SetWakeUp(std::function<void()> wakeUp) {
+    FWakeUp = std::move(wakeUp);
+}
+
+void TImageRecList::Waking() {
+    // Before the receiver looks at the list: a push after this wakes it again, one before it is
+    // taken now.
+    FWakePending = false;
+}
+
 void PushImageRec(TImageRecList* list, PImageListRec rec) {
     if (list && rec)
         list->Push(std::move(rec));
 }
 
-PImageListRec PopImageRec(TImageRecList* list) { return list ? list->Pop() : nullptr; }
+PImageListRec PopImageRec(TImageRecList* list) {
+    return list ? list->Pop() : nullptr;
+}
 
-int ImageRecCount(const TImageRecList* list) { return list ? list->Count() : 0; }
+int ImageRecCount(const TImageRecList* list) {
+    return list ? list->Count() : 0;
+}

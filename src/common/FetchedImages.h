@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 class TImageRecList {
@@ -12,9 +13,18 @@ public:
     PImageListRec Pop();
     int Count() const;
 
+    // The receiver's wake-up: called on the pushing thread, outside the lock, by the first push
+    // after the receiver last called Waking, so that a burst of pushes wakes it once. Set before
+    // any thread pushes.
+    void SetWakeUp(std::function<void()> wakeUp);
+    // The receiver is about to take what waits: the next push wakes it again.
+    void Waking();
+
 private:
     mutable std::mutex FLock;
     std::deque<PImageListRec> FItems;
+    std::function<void()> FWakeUp;
+    std::atomic<bool> FWakePending{false};
 };
 
 // Exists from the end of the main window's creation to the end of its destruction.

@@ -2,8 +2,6 @@
 
 PImageListRec NewImageRec() {
     auto rec = std::make_unique<TImageListRec>();
-    rec->LargeBitmap = QImage(640, 480, QImage::Format_BGR888);
-    rec->LargeBitmap.fill(Qt::black);
     rec->SmallBitmap = QImage(160, 120, QImage::Format_BGR888);
     rec->SmallBitmap.fill(Qt::black);
     return rec;

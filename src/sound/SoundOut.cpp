@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +21,39 @@ constexpr auto PollStep = std::chrono::milliseconds(5);
 std::runtime_error SdlError(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
+
+// SDL counts the users of its sound part, but not safely from several threads.
+std::mutex sdlAudioLock;
+
+// SDL's sound part, running while the object lives. Started only while a sound plays or the
+// devices are listed: its ALSA output looks for new devices ten times a second while it runs.
+class TSdlAudio {
+public:
+    TSdlAudio() {
+        std::lock_guard lock(sdlAudioLock);
+        FRunning = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!FRunning)
+            FError = SDL_GetError();
+    }
+    ~TSdlAudio() {
+        if (!FRunning)
+            return;
+        std::lock_guard lock(sdlAudioLock);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    TSdlAudio(const TSdlAudio&) = delete;
+    TSdlAudio& operator=(const TSdlAudio&) = delete;
+
+    // Throws std::runtime_error when the sound system is not available.
+    void Check() const {
+        if (!FRunning)
+            throw std::runtime_error(FError);
+    }
+
+private:
+    bool FRunning = false;
+    std::string FError;
+};
 
 std::vector<Sint16> ToSamples(const std::vector<float>& samples, double gain) {
     std::vector<Sint16> out(samples.size());
@@ -38,15 +72,10 @@ double VolumeGain(int volume) {
 TSoundOut::TSoundOut(TEvents events) : FEvents(std::move(events)) {
     // The program handles its own termination signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    FInitialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!FInitialised)
-        FInitError = QString::fromUtf8(SDL_GetError());
 }
 
 TSoundOut::~TSoundOut() {
     Stop(true);
-    if (FInitialised)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void TSoundOut::SetVolume(int volume) {
@@ -56,14 +85,14 @@ void TSoundOut::SetVolume(int volume) {
 }
 
 int TSoundOut::DeviceCount() const {
-    if (!FInitialised)
-        throw std::runtime_error(FInitError.toStdString());
+    const TSdlAudio audio;
+    audio.Check();
     return std::max(0, SDL_GetNumAudioDevices(0)) + 1;
 }
 
 QString TSoundOut::DeviceName(int index) const {
-    if (!FInitialised)
-        throw std::runtime_error(FInitError.toStdString());
+    const TSdlAudio audio;
+    audio.Check();
     if (index == 0)
         return QStringLiteral("既定の出力");
     const char* name = SDL_GetAudioDeviceName(index - 1, 0);
@@ -90,8 +119,8 @@ void TSoundOut::Stop(bool wait) {
 void TSoundOut::Execute(TSoundFileIn input) {
     QString failure;
     try {
-        if (!FInitialised)
-            throw std::runtime_error(FInitError.toStdString());
+        const TSdlAudio audio;
+        audio.Check();
         const std::unique_ptr<TSoundDecoder> decoder = input.Open();
         QByteArray name;
         if (const int device = FDevice; device > 0) {

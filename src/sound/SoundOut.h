@@ -1,7 +1,8 @@
 #pragma once
 // The sound output on SDL: plays the attached file input on a play-back thread of its own, at
 // a volume in hundredths of a decibel, and reports the end of play-back and a failed play-back
-// thread through its events. The device is open only while a sound plays.
+// thread through its events. The device is open, and SDL's sound part running, only while a sound
+// plays.
 #include "sound/SoundFileIn.h"
 
 #include <QString>
@@ -57,8 +58,6 @@ private:
     bool Stopping() const { return FStop; }
 
     const TEvents FEvents;
-    bool FInitialised = false;
-    QString FInitError;
     const TSoundFileIn* FInput = nullptr;
     std::atomic<int> FVolume{0};
     std::atomic<int> FDevice{0};

@@ -83,7 +83,7 @@ void TLargeImageForm::SetImage(const TImageListRec* rec, const QString& text, in
         FRec.reset();
         return;
     }
-    FRec = TShownRecord{rec->LargeBitmap, rec->FullPath};
+    FRec = TShownRecord{rec->LargeJpeg, rec->FullPath};
     FIndex = index;
     setWindowTitle(kCaption + QStringLiteral(" - ") + text);
     if (FLock.Locked()) {
@@ -99,8 +99,9 @@ void TLargeImageForm::ResetImage() {
     if (!FRec)
         return;
     try {
-        FWorkBitmap = FRec->LargeBitmap;
-        FUncorrectedBitmap = FRec->LargeBitmap;
+        const QImage picture = RecordPicture(QStringLiteral("TLargeImageForm.ResetImage"));
+        FWorkBitmap = picture;
+        FUncorrectedBitmap = picture;
         if (Settings().AutoLevelAdjustment)
             RunLevelSteps();
     } catch (const std::exception& e) {
@@ -108,8 +109,19 @@ void TLargeImageForm::ResetImage() {
     }
 }
 
+QImage TLargeImageForm::RecordPicture(const QString& logName) {
+    if (!FRec)
+        return {};
+    QString error;
+    QImage picture = FPictures.Picture(FRec->LargeJpeg, &error);
+    if (!error.isEmpty())
+        WriteErrorLog(logName, error);
+    return picture;
+}
+
 void TLargeImageForm::RunLevelSteps() {
-    if (!FHistogramForm)
+    // Without a picture there is nothing to correct.
+    if (!FHistogramForm || FUncorrectedBitmap.isNull())
         return;
     FHistogramForm->ModifyNow();
     FHistogramForm->GetLeftRightPos();
@@ -177,6 +189,7 @@ void TLargeImageForm::hideEvent(QHideEvent* event) {
     setWindowTitle(kCaption);
     FIndex = -1;
     FRec.reset();
+    FPictures.Clear();
 }
 
 void TLargeImageForm::N1Click() {
@@ -184,8 +197,9 @@ void TLargeImageForm::N1Click() {
 }
 
 void TLargeImageForm::N7Click() {
-    if (FRec)
-        QGuiApplication::clipboard()->setImage(FRec->LargeBitmap);
+    const QImage picture = RecordPicture(QStringLiteral("TLargeImageForm.N7Click"));
+    if (!picture.isNull())
+        QGuiApplication::clipboard()->setImage(picture);
 }
 
 void TLargeImageForm::N2Click() {
@@ -239,7 +253,7 @@ void TLargeImageForm::N5Click() {
     if (on)
         RunLevelSteps();
     else if (FRec)
-        FWorkBitmap = FRec->LargeBitmap;
+        FWorkBitmap = RecordPicture(QStringLiteral("TLargeImageForm.N5Click"));
     RepaintNow();
 }
 
@@ -254,7 +268,7 @@ void TLargeImageForm::N6Click() {
 void TLargeImageForm::N11Click() {
     if (N11->isChecked()) {
         FLock.Lock();
-        FUncorrectedBitmap = FRec ? FRec->LargeBitmap : QImage();
+        FUncorrectedBitmap = RecordPicture(QStringLiteral("TLargeImageForm.N11Click"));
         RepaintNow();
         FTimer1->start();
     } else {

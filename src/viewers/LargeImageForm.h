@@ -3,6 +3,7 @@
 // level-corrected on request, with copying, saving and a three-minute image lock.
 #include "app/LargeView.h"
 #include "common/ImageRec.h"
+#include "imaging/DecodedPictureCache.h"
 #include "imaging/ImageLock.h"
 
 #include <QImage>
@@ -34,14 +35,15 @@ public:
                              QWidget* parent = nullptr);
     ~TLargeImageForm() override;
 
-    // The picture the owning tile shows now. The picture and its saved path are copied, so the
-    // tile may release the record afterwards. While locked only the caption and the mark change.
+    // The picture the owning tile shows now. Its file and saved path are copied, so the tile may
+    // release the record afterwards. While locked only the caption and the mark change.
     void SetImage(const TImageListRec* rec, const QString& text, int index) override;
     bool IsVisible() const override { return isVisible(); }
     void Show() override { show(); }
     // Lets go of the picture; a running lock goes on.
     void Hide() override { hide(); }
-    // Shows the current record's picture, corrected when automatic correction is on.
+    // Shows the current record's picture, corrected when automatic correction is on. A record
+    // whose file does not decode shows an empty window, with one log line.
     void ResetImage();
     void RepaintNow();
     // Closes the window when it is visible and not locked.
@@ -57,6 +59,8 @@ public:
     bool ImageChanged() const { return FLock.ImageChanged(); }
     // Index of the tile that supplied the picture; -1 while hidden.
     int ImageIndex() const { return FIndex; }
+    // How many picture files the window has decoded so far.
+    int PictureDecodes() const { return FPictures.Decodes(); }
 
     // The dialog whose three steps correct the picture; it registers itself.
     void SetHistogramForm(THistogramForm* form) { FHistogramForm = form; }
@@ -101,11 +105,14 @@ protected:
 
 private:
     struct TShownRecord {
-        QImage LargeBitmap;
+        QByteArray LargeJpeg;
         QString FullPath;
     };
 
     void BuildMenu();
+    // The current record's picture; a file that does not decode gives a null picture and, the
+    // first time, a log line under logName.
+    QImage RecordPicture(const QString& logName);
     void RunLevelSteps();
     void SaveImage(const QImage& image, const QString& logName);
     void Timer1Timer();
@@ -113,6 +120,8 @@ private:
     IniFile& FIni;
     TImageLock FLock;
     std::optional<TShownRecord> FRec;
+    // The pictures of the current record and of the one before it.
+    TDecodedPictureCache FPictures;
     QImage FWorkBitmap;
     QImage FUncorrectedBitmap;
     QImage FLockBitmap;

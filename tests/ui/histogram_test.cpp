@@ -1,8 +1,10 @@
 #include "common/IniFile.h"
 #include "common/Settings.h"
+#include "imaging/JpegCodec.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
+#include "JpegRecord.h"
 #include "TestHistogramForm.h"
 #include "TestSupport.h"
 
@@ -15,20 +17,13 @@ namespace {
 const QPoint kInside(200, 200);
 
 // Grey columns: the left half dark, the right half light.
-QImage TwoGreys(int dark, int light, QSize size = {640, 480},
-                QImage::Format format = QImage::Format_BGR888) {
-    QImage picture(size, format);
+QImage TwoGreys(int dark, int light, QSize size = {640, 480}) {
+    QImage picture(size, QImage::Format_BGR888);
     picture.fill(QColor(dark, dark, dark));
     for (int y = 0; y < size.height(); ++y)
         for (int x = size.width() / 2; x < size.width(); ++x)
             picture.setPixel(x, y, qRgb(light, light, light));
     return picture;
-}
-
-PImageListRec MakeRec(const QImage& picture) {
-    PImageListRec rec = NewImageRec();
-    rec->LargeBitmap = picture;
-    return rec;
 }
 
 class HistogramTest : public ::testing::Test {
@@ -39,10 +34,12 @@ protected:
     }
     ~HistogramTest() override { Settings().AutoLevelAdjustment = savedAuto; }
 
-    // Hands the window a picture the way a tile does, then drops the record.
-    void Feed(const QImage& picture) {
-        PImageListRec rec = MakeRec(picture);
+    // Hands the window a picture the way a tile does, then drops the record. Returns the
+    // picture as its file decodes.
+    QImage Feed(const QImage& picture) {
+        PImageListRec rec = JpegRecord(picture);
         large.SetImage(rec.get(), "Aso(10:00:00)", 0);
+        return DecodeJpeg(rec->LargeJpeg).Picture;
     }
     QWidget* Strip() { return histogram.findChild<QWidget*>("PaintBox2"); }
     void Click(Qt::MouseButton button, int x) {
@@ -122,19 +119,19 @@ TEST_F(HistogramTest, ResetThenUpdateGivesTheUncorrectedPictureBackExactly) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             picture.setPixel(x, y, qRgb(40 + x % 150, 50 + y % 170, 60 + (x + y) % 120));
-    Feed(picture);
-    ASSERT_NE(large.WorkBitmap(), picture);
+    const QImage uncorrected = Feed(picture);
+    ASSERT_NE(large.WorkBitmap(), uncorrected);
 
     large.N6Click();
     EXPECT_EQ(Bounds(), std::make_pair(0, 255));
-    EXPECT_NE(large.WorkBitmap(), picture); // opening the dialog leaves the picture alone
+    EXPECT_NE(large.WorkBitmap(), uncorrected); // opening the dialog leaves the picture alone
     histogram.Button4->click();
     EXPECT_NE(Bounds(), std::make_pair(0, 255));
-    EXPECT_NE(large.WorkBitmap(), picture); // "Auto" leaves the picture alone
+    EXPECT_NE(large.WorkBitmap(), uncorrected); // "Auto" leaves the picture alone
 
     histogram.Button5->click();
     histogram.Button3->click();
-    EXPECT_EQ(large.WorkBitmap(), picture);
+    EXPECT_EQ(large.WorkBitmap(), uncorrected);
 }
 
 TEST_F(HistogramTest, NarrowOrFlatHistogramsAreNotStretched) {
@@ -165,7 +162,7 @@ TEST_F(HistogramTest, NarrowOrFlatHistogramsAreNotStretched) {
     EXPECT_EQ(bars.pixel(64, 50), qRgb(192, 192, 192));
 }
 
-TEST_F(HistogramTest, PicturesOfOtherSizesAndFormatsStayInsideTheirRows) {
+TEST_F(HistogramTest, PicturesOfOtherSizesStayInsideTheirRows) {
     // Counted, but the mapping runs out of rows after its last one.
     Feed(TwoGreys(60, 160, {640, 475}));
     histogram.ModifyNow();
@@ -186,34 +183,18 @@ TEST_F(HistogramTest, PicturesOfOtherSizesAndFormatsStayInsideTheirRows) {
     EXPECT_EQ(histogram.Levels().OrgTable(), before);
     EXPECT_EQ(Bounds(), bounds);
 
-    // Narrow, large and 32-bit pictures: only their own columns, only the top-left 640 x 480.
+    // Narrow and large pictures: only their own columns, only the top-left 640 x 480.
     histogram.messages.clear();
-    const QImage others[] = {
-        TwoGreys(60, 160, {320, 480}),
-        TwoGreys(60, 160, {700, 500}),
-        TwoGreys(60, 160, {640, 480}, QImage::Format_RGB32),
-    };
-    for (const QImage& picture : others) {
-        Feed(picture);
+    for (const QSize size : {QSize(320, 480), QSize(700, 500)}) {
+        Feed(TwoGreys(60, 160, size));
         histogram.ModifyNow();
         histogram.GetLeftRightPos();
         histogram.DoNow();
-        EXPECT_TRUE(histogram.messages.isEmpty()) << picture.width() << "x" << picture.height();
+        EXPECT_TRUE(histogram.messages.isEmpty()) << size.width() << "x" << size.height();
         EXPECT_EQ(large.WorkBitmap().pixel(5, 5), qRgb(0, 0, 0));
     }
-    EXPECT_EQ(large.WorkBitmap().format(), QImage::Format_RGB32);
-    const QImage wide = TwoGreys(60, 160, {700, 500});
-    Feed(wide);
-    histogram.ModifyNow();
-    histogram.GetLeftRightPos();
-    histogram.DoNow();
     EXPECT_EQ(large.WorkBitmap().pixel(650, 100), qRgb(160, 160, 160));
     EXPECT_EQ(large.WorkBitmap().pixel(100, 490), qRgb(60, 60, 60));
-
-    // A format without blue, green and red bytes is refused, not misread.
-    Feed(TwoGreys(60, 160).convertToFormat(QImage::Format_Grayscale8));
-    histogram.ModifyNow();
-    EXPECT_EQ(histogram.messages.size(), 1);
 }
 
 TEST_F(HistogramTest, TheCorrectedPictureOutlivesItsRecord) {

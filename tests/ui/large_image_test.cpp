@@ -1,9 +1,15 @@
+#include "AgencySim.h"
+#include "camera/OrvaneAccessPicture.h"
 #include "common/BootClock.h"
+#include "common/DateHelpers.h"
 #include "common/IniFile.h"
 #include "common/Settings.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/LevelCorrection.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
+#include "JpegRecord.h"
 #include "TestHistogramForm.h"
 #include "TestSupport.h"
 
@@ -15,6 +21,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,11 +33,12 @@ const QRgb kTeal = qRgb(61, 184, 184);
 
 // A picture of two grey halves, dark and light: automatic correction stretches them to 0 and 255.
 PImageListRec MakeRec(int dark, int light, const QString& fullPath = {}) {
-    PImageListRec rec = NewImageRec();
-    rec->LargeBitmap.fill(QColor(dark, dark, dark));
+    QImage picture(640, 480, QImage::Format_BGR888);
+    picture.fill(QColor(dark, dark, dark));
     for (int y = 0; y < 480; ++y)
         for (int x = 320; x < 640; ++x)
-            rec->LargeBitmap.setPixel(x, y, qRgb(light, light, light));
+            picture.setPixel(x, y, qRgb(light, light, light));
+    PImageListRec rec = JpegRecord(picture);
     rec->FullPath = fullPath;
     return rec;
 }
@@ -174,6 +182,59 @@ TEST_F(LargeImageTest, AutomaticCorrectionSwitch) {
     EXPECT_FALSE(Settings().AutoLevelAdjustment);
     EXPECT_EQ(shown().pixel(kInside), qRgb(60, 60, 60));
     EXPECT_TRUE(histogram.messages.isEmpty());
+}
+
+// Everything that reads a record's full picture gets the pixels its downloaded file decodes to,
+// as when the record kept the decoded picture itself.
+TEST_F(LargeImageTest, EveryUserOfTheFullPictureGetsThePixelsOfTheDownloadedFile) {
+    const QString name = QStringLiteral("20240501100000_507.jpg");
+    const QByteArray bytes = QByteArray::fromStdString(AgencySim::PictureBytes(name.toStdString()));
+    PImageListRec rec = NewImageRec();
+    rec->Filename = name;
+    rec->DataTime = StrToDateEx(name.left(14));
+    ASSERT_TRUE(LoadDownloadedJpg(*rec, bytes, {true, false, app.path(), QStringLiteral("Aso")}));
+    const QImage decoded = DecodeJpeg(bytes).Picture;
+    ASSERT_EQ(decoded.size(), QSize(640, 480));
+    QImage corrected = decoded.copy();
+    DoAutoLevels(corrected, QStringLiteral("Test"));
+    ASSERT_NE(corrected, decoded);
+
+    const struct {
+        const char* user;
+        bool autoLevels;
+        std::function<QImage()> take;
+        const QImage& expected;
+    } users[] = {
+        {"large view", false, [&] { return shown(); }, decoded},
+        {"large view, corrected", true, [&] { return shown(); }, corrected},
+        {"level dialog", true,
+         [&] {
+             large.N6Click();
+             return histogram.Levels().Source();
+         },
+         decoded},
+        {"copy", true,
+         [&] {
+             large.N7Click();
+             return QGuiApplication::clipboard()->image();
+         },
+         decoded},
+        {"save", true,
+         [&] {
+             large.nextSaveName = app.file("original.png");
+             large.N8Click();
+             return QImage(app.file("original.png"));
+         },
+         decoded},
+    };
+    large.show();
+    for (const auto& u : users) {
+        Settings().AutoLevelAdjustment = u.autoLevels;
+        large.SetImage(rec.get(), "Aso(10:00:00)", 0);
+        EXPECT_EQ(u.take().convertToFormat(QImage::Format_BGR888), u.expected) << u.user;
+    }
+    EXPECT_TRUE(histogram.messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(app.file("TesmoraError.log")));
 }
 
 TEST_F(LargeImageTest, OpeningTheFolderOfTheSavedFile) {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,11 @@ public:
         QPainter(FContext.WorkBitmap).fillRect(rect.ToQRect(), FColour);
         FContext.Host->PostRedraw();
     }
-    void QueueImage(PImageListRec rec) override { Queue.push_back(std::move(rec)); }
+    void QueueImage(PImageListRec rec) override {
+        Queue.push_back(std::move(rec));
+        if (OnQueued)
+            OnQueued();
+    }
 
     bool MenuMode() const override { return Menu; }
     void Move(int x, int y) override {
@@ -55,6 +60,7 @@ public:
     void SetCanLarge(bool value) override { Large = value; }
 
     std::vector<PImageListRec> Queue;
+    std::function<void()> OnQueued; // after a record was queued
     int Index;
     TRect Rect;
     bool Menu = false;

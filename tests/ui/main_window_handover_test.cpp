@@ -7,12 +7,15 @@
 #include "main_window_fakes.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QTest>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 PImageListRec Record(int index, quint64 tileId, const QString& name) {
@@ -32,10 +35,13 @@ QStringList Names(const TFakeTile& tile) {
 
 class MainWindowHandOver : public ::testing::Test {
 protected:
-    void Create() {
+    // shown: as after the first showing, when the hand-over runs.
+    void Create(bool shown = true) {
         form = std::make_unique<TOrvaneraForm>();
         for (const char* name : {"A", "B", "C"})
             tiles.push_back(AddFakeTile(*form, QString::fromLatin1(name), &calls));
+        if (shown)
+            form->FormShow();
     }
     void Push(PImageListRec rec) { PushImageRec(FetchedImages, std::move(rec)); }
 
@@ -53,7 +59,8 @@ TEST_F(MainWindowHandOver, RecordsGoToTheirTileByIndex) {
     Push(Record(2, tiles[2]->TileId(), QStringLiteral("c2")));
     Push(Record(1, 0, QStringLiteral("b-without-identity")));
     Push(Record(3, 0, QStringLiteral("beyond-the-tiles")));
-    form->Timer1Timer();
+    EXPECT_TRUE(tiles[2]->Queue.empty()) << "handed over by a queued call, not in the push";
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Names(*tiles[0]), QStringList({QStringLiteral("a1")}));
     EXPECT_EQ(Names(*tiles[1]), QStringList({QStringLiteral("b-without-identity")}));
     EXPECT_EQ(Names(*tiles[2]), QStringList({QStringLiteral("c1"), QStringLiteral("c2")}));
@@ -70,27 +77,80 @@ TEST_F(MainWindowHandOver, RecordsOfAMovedTileNeverShowInAnotherCamerasTile) {
     form->CloseMe(0);
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(form->FrameCount(), 2);
-    form->Timer1Timer();
     EXPECT_TRUE(tiles[1]->Queue.empty()) << "B, now at index 0, does not get A's picture";
     EXPECT_EQ(Names(*tiles[2]), QStringList({QStringLiteral("c-old-index")}));
 }
 
-TEST_F(MainWindowHandOver, TimerRunsFromTheFirstShowAndStopsAtClosing) {
-    Create();
+TEST_F(MainWindowHandOver, RunsFromTheFirstShowAndStopsAtClosing) {
+    Create(false);
     Push(Record(1, tiles[1]->TileId(), QStringLiteral("before-show")));
-    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(tiles[1]->Queue.empty()) << "no hand-over before the first show";
     form->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (tiles[1]->Queue.empty() && waited.elapsed() < 10000)
-        QTest::qWait(10);
-    EXPECT_EQ(Names(*tiles[1]), QStringList({QStringLiteral("before-show")}));
+    EXPECT_EQ(Names(*tiles[1]), QStringList({QStringLiteral("before-show")}))
+        << "the first show hands over what waits";
+    Push(Record(1, tiles[1]->TileId(), QStringLiteral("after-show")));
+    EXPECT_EQ(tiles[1]->Queue.size(), 1u) << "handed over by a queued call, not in the push";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Names(*tiles[1]),
+              QStringList({QStringLiteral("before-show"), QStringLiteral("after-show")}));
 
     form->close();
     Push(Record(1, tiles[1]->TileId(), QStringLiteral("after-close")));
+    QCoreApplication::sendPostedEvents();
     form->Timer1Timer();
-    EXPECT_EQ(tiles[1]->Queue.size(), 1u) << "nothing is handed over once closing has started";
+    EXPECT_EQ(tiles[1]->Queue.size(), 2u) << "nothing is handed over once closing has started";
+}
+
+// Counts the timer events of every object of the interface thread.
+class TimerEvents : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            ++Count;
+        return false;
+    }
+};
+
+TEST_F(MainWindowHandOver, ARecordPushedByAFetchThreadArrivesWithoutAnyTimer) {
+    Create();
+    QCoreApplication::sendPostedEvents();
+    QEventLoop loop;
+    tiles[2]->OnQueued = [&] {
+        loop.exit(0);
+    };
+    TimerEvents timers;
+    QCoreApplication::instance()->installEventFilter(&timers);
+
+    // Ends the loop only when the record never comes.
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock guard(lock);
+        if (!finished.wait_for(guard, std::chrono::seconds(60), [&] { return done; }))
+            QMetaObject::invokeMethod(
+                &loop, [&] { loop.exit(1); }, Qt::QueuedConnection);
+    });
+    std::thread fetcher([this] {
+        PushImageRec(FetchedImages, Record(2, tiles[2]->TileId(), QStringLiteral("pushed")));
+    });
+    const int result = loop.exec();
+    fetcher.join();
+    {
+        std::lock_guard guard(lock);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    QCoreApplication::instance()->removeEventFilter(&timers);
+
+    EXPECT_EQ(result, 0) << "the record never arrived";
+    EXPECT_EQ(Names(*tiles[2]), QStringList({QStringLiteral("pushed")}));
+    EXPECT_EQ(timers.Count, 0) << "no timer fired on the way";
 }
 
 TEST_F(MainWindowHandOver, OneTileAtATimeFeedsTheLargeView) {

@@ -1,3 +1,4 @@
+#include "JpegRecord.h"
 #include "TestHistogramForm.h"
 #include "TestSupport.h"
 #include "app/OrvaneFrame.h"
@@ -308,6 +309,94 @@ TEST_F(OrvaneFrameTest, LargeViewFollowsTheTileThatAskedLast) {
     EXPECT_FALSE(FLarge.Visible);
 }
 
+TEST_F(OrvaneFrameTest, SteppingWithTheLargeWindowFollowingDecodesEachPictureOnceAtMost) {
+    TempAppPath app;
+    const bool savedAuto = Settings().AutoLevelAdjustment.load();
+    Settings().AutoLevelAdjustment = true;
+    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
+    TLargeImageForm large(ini);
+    TestHistogramForm histogram(ini, large);
+    auto tile = MakeTile(0, QStringLiteral("A"), &large);
+    // Minute m is one flat grey, 40 + 5 m, which the correction leaves as it is.
+    const auto grey = [](int m) {
+        return qRgb(40 + 5 * m, 40 + 5 * m, 40 + 5 * m);
+    };
+    for (int m = 0; m < 30; ++m) {
+        QImage picture(640, 480, QImage::Format_BGR888);
+        picture.fill(grey(m));
+        auto rec = JpegRecord(picture);
+        rec->DataTime = Minute(m);
+        tile->QueueImage(std::move(rec));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 30; }, kWaitMs));
+    tile->DblClick(Qt::NoModifier, 10, 40);
+    ASSERT_TRUE(large.isVisible());
+    EXPECT_EQ(large.PictureDecodes(), 1);
+    EXPECT_EQ(large.WorkBitmap().pixel(100, 100), grey(29));
+
+    for (int m = 28; m >= 0; --m) {
+        const int before = large.PictureDecodes();
+        Click(*tile, kPrev);
+        EXPECT_EQ(large.PictureDecodes(), before + 1) << "step to minute " << m;
+        EXPECT_EQ(large.WorkBitmap().pixel(100, 100), grey(m));
+    }
+    // Back and forth between the picture shown and the one before it: nothing to decode.
+    const int before = large.PictureDecodes();
+    for (QPoint p : {kNext, kPrev, kNext, kPrev})
+        Click(*tile, p);
+    EXPECT_EQ(large.PictureDecodes(), before);
+    EXPECT_EQ(large.WorkBitmap().pixel(100, 100), grey(0));
+    EXPECT_TRUE(histogram.messages.isEmpty());
+
+    tile.reset();
+    Settings().AutoLevelAdjustment = savedAuto;
+}
+
+TEST_F(OrvaneFrameTest, APictureThatNoLongerDecodesShowsItsThumbnailAndAnEmptyLargeWindow) {
+    TempAppPath app;
+    const bool savedAuto = Settings().AutoLevelAdjustment.load();
+    Settings().AutoLevelAdjustment = true;
+    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
+    TLargeImageForm large(ini);
+    TestHistogramForm histogram(ini, large);
+    auto tile = MakeTile(0, QStringLiteral("A"), &large);
+    auto broken = Rec(0, QColor(200, 10, 10));
+    broken->LargeJpeg = QByteArray(5000, 'x');
+    tile->QueueImage(std::move(broken));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
+    EXPECT_EQ(FWork.pixel(8 + 80, 8 + 13 + 60), qRgb(200, 10, 10)) << "the thumbnail is drawn";
+
+    tile->DblClick(Qt::NoModifier, 10, 40);
+    ASSERT_TRUE(large.isVisible());
+    EXPECT_TRUE(large.WorkBitmap().isNull());
+    EXPECT_EQ(large.windowTitle(), QStringLiteral("Sorvella - A(10:00:00)"));
+    // Drawn again, copied, locked and unlocked, corrected and not: the failure is told once.
+    tile->Move(10, kBarTop + 10);
+    tile->Leave();
+    large.N7Click();
+    large.N11->trigger();
+    large.N11->trigger();
+    large.N5->trigger();
+    large.N5->trigger();
+    large.repaint();
+    const QString log =
+        QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
+    EXPECT_EQ(log.count(QStringLiteral("\r\n")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("-TLargeImageForm.ResetImage:"))) << log.toStdString();
+    EXPECT_TRUE(histogram.messages.isEmpty());
+
+    QImage picture(640, 480, QImage::Format_BGR888);
+    picture.fill(QColor(90, 90, 90));
+    auto good = JpegRecord(picture);
+    good->DataTime = Minute(1);
+    tile->QueueImage(std::move(good));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 2; }, kWaitMs));
+    EXPECT_EQ(large.UncorrectedBitmap().pixel(100, 100), qRgb(90, 90, 90));
+
+    tile.reset();
+    Settings().AutoLevelAdjustment = savedAuto;
+}
+
 TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
     TempAppPath app;
     const bool savedAuto = Settings().AutoLevelAdjustment.load();
@@ -317,11 +406,13 @@ TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
     TestHistogramForm histogram(ini, large);
     auto tile = MakeTile(0, QStringLiteral("A"), &large);
     // Grey halves, 60 and 160: a manual correction between them makes the left half black.
-    auto rec = Rec(0);
-    rec->LargeBitmap.fill(QColor(60, 60, 60));
+    QImage picture(640, 480, QImage::Format_BGR888);
+    picture.fill(QColor(60, 60, 60));
     for (int y = 0; y < 480; ++y)
         for (int x = 320; x < 640; ++x)
-            rec->LargeBitmap.setPixel(x, y, qRgb(160, 160, 160));
+            picture.setPixel(x, y, qRgb(160, 160, 160));
+    auto rec = JpegRecord(picture);
+    rec->DataTime = Minute(0);
     tile->QueueImage(std::move(rec));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
     tile->DblClick(Qt::NoModifier, 10, 40);

@@ -188,7 +188,7 @@ TEST_F(DownloadedPictureTest, NineHundredNinetyNineBytesAreDroppedSilentlyAThous
     EXPECT_TRUE(errorLog(app).isEmpty());
     small.append('\0');
     EXPECT_TRUE(LoadDownloadedJpg(*rec, small, handling));
-    EXPECT_EQ(rec->LargeBitmap.size(), QSize(8, 8));
+    EXPECT_EQ(rec->LargeJpeg, small);
     EXPECT_EQ(rec->SmallBitmap.size(), QSize(160, 120));
 }
 
@@ -220,7 +220,7 @@ TEST_F(DownloadedPictureTest, ThumbnailIsCorrectedButTheLargePictureIsNot) {
     const QImage plain = DecodeJpeg(jpeg).Picture;
     handling.AutoSave = false;
     ASSERT_TRUE(LoadDownloadedJpg(*rec, jpeg, handling));
-    EXPECT_EQ(rec->LargeBitmap, plain);
+    EXPECT_EQ(rec->LargeJpeg, jpeg) << "the file is kept as downloaded";
     QImage corrected = plain.copy();
     DoAutoLevels(corrected, QStringLiteral("Test"));
     ASSERT_NE(corrected, plain);
@@ -231,6 +231,53 @@ TEST_F(DownloadedPictureTest, ThumbnailIsCorrectedButTheLargePictureIsNot) {
     ASSERT_TRUE(LoadDownloadedJpg(*rec, jpeg, handling));
     EXPECT_EQ(rec->SmallBitmap.pixel(10, 7), plain.pixel(40, 28));
     EXPECT_EQ(rec->SmallBitmap.format(), QImage::Format_BGR888);
+}
+
+// The corrected thumbnail is the whole picture corrected, then shrunk, to the bit: also for the
+// sizes whose correction stops early or leaves a part of the picture alone.
+TEST_F(DownloadedPictureTest, CorrectedThumbnailOfAnySizeIsTheShrunkCorrectedPicture) {
+    handling.AutoSave = false;
+    const struct {
+        const char* name;
+        QSize size;
+        int logLines; // of the correction, as the whole picture's correction writes them
+    } cases[] = {
+        {"camera picture", {640, 480}, 0},
+        {"too few rows to count", {640, 471}, 1},
+        {"counted, short of rows", {640, 475}, 1},
+        {"larger", {700, 500}, 0},
+        {"narrow", {320, 480}, 0},
+        {"tiny", {20, 480}, 0},
+        {"wide and short", {800, 300}, 1},
+    };
+    for (const auto& c : cases) {
+        // Dull greys, a little warm, different in every row and column: stretched by the
+        // correction.
+        QImage picture(c.size, QImage::Format_BGR888);
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x) {
+                const int v = 70 + (x * 7 + y * 3) % 120;
+                picture.setPixel(x, y, qRgb(v + 10, v, v - 10));
+            }
+        const QByteArray bytes = EncodeJpeg(picture, 90);
+        QImage corrected = DecodeJpeg(bytes).Picture;
+        ASSERT_EQ(corrected.size(), c.size) << c.name;
+        const QString before = errorLog(app);
+        DoAutoLevels(corrected, QStringLiteral("TOrvaneAccess.DoAutoLevels"));
+        const int expectedLines =
+            errorLog(app).count(QStringLiteral("TOrvaneAccess.DoAutoLevels")) -
+            before.count(QStringLiteral("TOrvaneAccess.DoAutoLevels"));
+        ASSERT_EQ(expectedLines, c.logLines) << c.name;
+        if (c.size.height() >= 472) {
+            ASSERT_NE(corrected.pixel(0, 0), DecodeJpeg(bytes).Picture.pixel(0, 0)) << c.name;
+        }
+
+        ASSERT_TRUE(LoadDownloadedJpg(*rec, bytes, handling)) << c.name;
+        EXPECT_EQ(rec->SmallBitmap, StretchByDropping(corrected, QSize(160, 120))) << c.name;
+        EXPECT_EQ(errorLog(app).count(QStringLiteral("TOrvaneAccess.DoAutoLevels")),
+                  before.count(QStringLiteral("TOrvaneAccess.DoAutoLevels")) + 2 * c.logLines)
+            << c.name;
+    }
 }
 
 TEST_F(DownloadedPictureTest, BrokenPicturesAndUnwritableFoldersFailWithALogLine) {
@@ -380,7 +427,8 @@ TEST_F(OrvaneAccessTest, RecordsCarryTheDownloadedSavedPictures) {
         EXPECT_EQ(rec.Index, 1);
         EXPECT_EQ(rec.URL, Settings().ImageURL.get() + name(i));
         EXPECT_EQ(rec.DataTime, StrToDateEx(name(i).left(14)));
-        EXPECT_EQ(rec.LargeBitmap.size(), QSize(640, 480));
+        EXPECT_EQ(rec.LargeJpeg,
+                  QByteArray::fromStdString(AgencySim::PictureBytes(name(i).toStdString())));
         EXPECT_EQ(rec.SmallBitmap.size(), QSize(160, 120));
         EXPECT_EQ(QFileInfo(rec.FullPath).dir().path(),
                   app.path() + QStringLiteral("/Images/桜島（牛根）/2016/12/06/") +
@@ -451,7 +499,7 @@ TEST_F(OrvaneAccessTest, StopWaitsForTheCycleInProgress) {
 }
 
 TEST_F(OrvaneAccessTest, StopBetweenCyclesIsSeenAtOnce) {
-    timing.Poll = 10min; // only the wake-up can end the wait
+    timing.MaxWait = 10min; // only the wake-up can end the wait
     auto access = start();
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 3; }));
     access.reset();

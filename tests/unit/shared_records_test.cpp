@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,12 +32,70 @@ TEST(FetchedImages, PopsInPushOrderAndTreatsMissingListAsEmpty) {
     PushImageRec(nullptr, NewImageRec());
 }
 
-TEST(FetchedImages, NewRecordHasTheFixedPictureSizes) {
+TEST(FetchedImages, NewRecordHasABlackThumbnailAndNoPictureYet) {
     const auto rec = NewImageRec();
-    EXPECT_EQ(rec->LargeBitmap.size(), QSize(640, 480));
+    EXPECT_TRUE(rec->LargeJpeg.isEmpty());
     EXPECT_EQ(rec->SmallBitmap.size(), QSize(160, 120));
+    EXPECT_EQ(rec->SmallBitmap.pixel(80, 60), qRgb(0, 0, 0));
     EXPECT_TRUE(rec->Filename.isEmpty());
     EXPECT_EQ(rec->DataTime, 0);
+}
+
+TEST(FetchedImages, ABurstOfPushesWakesTheReceiverOnceUntilItTakesWhatWaits) {
+    TImageRecList list;
+    int wakeUps = 0;
+    list.SetWakeUp([&] { ++wakeUps; });
+    PushImageRec(&list, NewImageRec());
+    PushImageRec(&list, NewImageRec());
+    EXPECT_EQ(wakeUps, 1);
+    list.Waking();
+    EXPECT_EQ(wakeUps, 1) << "taking wakes nobody";
+    PushImageRec(&list, NewImageRec());
+    EXPECT_EQ(wakeUps, 2);
+    EXPECT_EQ(ImageRecCount(&list), 3);
+}
+
+// Records pushed from several threads while the receiver takes them: no wake-up is lost, so
+// the receiver, which only looks when woken, gets every record.
+TEST(FetchedImages, NoRecordIsLeftWaitingWithoutAWakeUp) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 300;
+    TImageRecList list;
+    std::mutex lock;
+    std::condition_variable woken;
+    bool wakeUp = false;
+    list.SetWakeUp([&] {
+        {
+            std::lock_guard guard(lock);
+            wakeUp = true;
+        }
+        woken.notify_one();
+    });
+    std::vector<std::thread> pushers;
+    for (int t = 0; t < kThreads; ++t)
+        pushers.emplace_back([&list, t] {
+            for (int i = 0; i < kEach; ++i) {
+                auto rec = NewImageRec();
+                rec->Index = t;
+                PushImageRec(&list, std::move(rec));
+            }
+        });
+    int received = 0;
+    while (received < kThreads * kEach) {
+        {
+            std::unique_lock guard(lock);
+            // A guard against a lost wake-up, not a pause: the wait ends at the wake-up.
+            if (!woken.wait_for(guard, std::chrono::seconds(60), [&] { return wakeUp; }))
+                break;
+            wakeUp = false;
+        }
+        list.Waking();
+        while (PopImageRec(&list))
+            ++received;
+    }
+    for (auto& pusher : pushers)
+        pusher.join();
+    EXPECT_EQ(received, kThreads * kEach);
 }
 
 TEST(DateTime, RoundTripsThroughQDateTime) {

@@ -2,6 +2,7 @@
 //   --port N          port to listen on (0, the default, picks a free one)
 //   --port-file F     writes the bound port to F once the server accepts connections
 //   --interval S      seconds between two pictures of a camera (default 60)
+//   --pictures N      pictures a camera page lists (default 10)
 #include "AgencySim.h"
 
 #include <csignal>
@@ -32,7 +33,8 @@ bool ReadNumber(const char* text, int& value) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: agency-sim [--port N] [--port-file FILE] [--interval SECONDS]\n");
+    std::fprintf(stderr, "usage: agency-sim [--port N] [--port-file FILE] [--interval SECONDS] "
+                         "[--pictures N]\n");
     return 2;
 }
 } // namespace
@@ -40,6 +42,7 @@ int Usage() {
 int main(int argc, char** argv) {
     int port = 0;
     int interval = 60;
+    int pictures = 10;
     std::string portFile;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
             portFile = argv[++i];
         } else if (std::strcmp(argv[i], "--interval") == 0 && hasValue) {
             if (!ReadNumber(argv[++i], interval) || interval < 1)
+                return Usage();
+        } else if (std::strcmp(argv[i], "--pictures") == 0 && hasValue) {
+            if (!ReadNumber(argv[++i], pictures) || pictures < 1)
                 return Usage();
         } else {
             return Usage();
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
 
     AgencySim sim;
     sim.SetInterval(interval);
+    sim.SetPicturesPerPage(pictures);
     const int bound = sim.Start(port);
     if (bound < 0) {
         std::fprintf(stderr, "agency-sim: cannot listen on 127.0.0.1:%d\n", port);

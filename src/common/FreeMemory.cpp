@@ -1,0 +1,12 @@
+#include "common/FreeMemory.h"
+
+#include <cstdlib> // defines __GLIBC__ with the GNU C library
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
