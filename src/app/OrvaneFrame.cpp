@@ -13,6 +13,10 @@ namespace {
 constexpr int kCaptionHeight = 13;
 constexpr int kCaptionFontPixels = 10;
 const QColor kGreen(0x00, 0x80, 0x00);
+// A tile without pictures: its own dark background, so that it never looks like the strip.
+const QColor kEmptyTileBackground(0x30, 0x30, 0x38);
+constexpr int kStateFontPixels = 12;
+constexpr int kBadgeMargin = 2;
 constexpr double kMenuBarOpacity = 150 / 255.0;
 
 void LogFailure(const char* name, const std::exception& e) {
@@ -23,6 +27,24 @@ void FillTriangle(QPainter& painter, QPoint a, QPoint b, QPoint c) {
     painter.setPen(kGreen);
     painter.setBrush(kGreen);
     painter.drawPolygon(QPolygon({a, b, c}));
+}
+
+void SetFontPixels(QPainter& painter, int pixels) {
+    QFont font = painter.font();
+    font.setPixelSize(pixels);
+    painter.setFont(font);
+}
+
+// In the picture's top right corner, below the caption line so that its time and count stay
+// readable.
+void DrawBadge(QPainter& painter, const QString& text, int tileWidth) {
+    SetFontPixels(painter, kCaptionFontPixels);
+    const QRect textRect = painter.fontMetrics().boundingRect(text).adjusted(-2, 0, 2, 0);
+    const QRect box(tileWidth - textRect.width() - kBadgeMargin, kCaptionHeight + kBadgeMargin,
+                    textRect.width(), textRect.height());
+    painter.fillRect(box, QColor(0, 0, 0, 170));
+    painter.setPen(QColor(0xFF, 0xD0, 0x40));
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 } // namespace
 
@@ -38,8 +60,10 @@ TOrvaneFrame::TOrvaneFrame(int index, const TRect& rect, int volNo, const QStrin
     FMovieTimer.setSingleShot(true);
     FMovieTimer.setInterval(Settings().PlayInterval.load());
     QObject::connect(&FMovieTimer, &QTimer::timeout, [this] { OnMovieTimer(); });
-    if (FDeps.MakeFetcher)
+    if (FDeps.MakeFetcher) {
         FOrvaneAccess = FDeps.MakeFetcher(FVolName, FVolNo, FIndex, FTileId);
+        DrawEmptyTile();
+    }
 }
 
 TOrvaneFrame::~TOrvaneFrame() {
@@ -69,6 +93,22 @@ void TOrvaneFrame::QueueImage(PImageListRec rec) {
         FTimer.start();
 }
 
+void TOrvaneFrame::ReportCycle(const TCycleReport& report) {
+    if (FClassClosing)
+        return;
+    FStatus.Apply(report);
+    // Drawn again only when what the tile says changes.
+    const bool changed =
+        FPictures.Count() == 0 ? FStatus.EmptyTileLines() != FStateLines : CurrentBadge() != FBadge;
+    if (changed)
+        DrawFrame(FPictures.Current());
+}
+
+QString TOrvaneFrame::CurrentBadge() const {
+    const TImageListRec* newest = FPictures.At(FPictures.Count() - 1);
+    return FStatus.Badge(newest ? newest->DataTime : 0, FDeps.Now ? FDeps.Now() : NowDateTime());
+}
+
 void TOrvaneFrame::OnTimer() {
     if (FClassClosing)
         return;
@@ -92,38 +132,75 @@ void TOrvaneFrame::OnTimer() {
 }
 
 void TOrvaneFrame::DrawFrame(int index) {
-    const TImageListRec* rec = FPictures.At(index);
-    if (!rec || FClassClosing)
+    if (FClassClosing)
         return;
+    const TImageListRec* rec = FPictures.At(index);
+    if (!rec) {
+        if (FPictures.Count() == 0)
+            DrawEmptyTile();
+        return;
+    }
     try {
         FMyBitmap.fill(Qt::black);
         {
             QPainter painter(&FMyBitmap);
             painter.drawImage(0, kCaptionHeight, rec->SmallBitmap);
             FCaption = TileCaption(FVolName, rec->DataTime, index + 1, FPictures.Count());
-            QFont font = painter.font();
-            font.setPixelSize(kCaptionFontPixels);
-            painter.setFont(font);
+            SetFontPixels(painter, kCaptionFontPixels);
             painter.setPen(Qt::white);
             painter.drawText(QRect(2, 0, FMyBitmap.width() - 2, kCaptionHeight),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FCaption);
             if (FPictures.Playing())
                 FillTriangle(painter, {4, 16}, {4, 26}, {9, 21});
+            FStateLines.clear();
+            FBadge = CurrentBadge();
+            if (!FBadge.isEmpty())
+                DrawBadge(painter, FBadge, FMyBitmap.width());
             if (FMenumode)
                 DrawMenuBar(painter);
         }
-        if (FContext.WorkBitmap) {
-            QPainter work(FContext.WorkBitmap);
-            work.setCompositionMode(QPainter::CompositionMode_Source);
-            work.drawImage(FRect.Left, FRect.Top, FMyBitmap);
-        }
-        if (FContext.Host)
-            FContext.Host->PostRedraw();
+        Publish();
         if (FCanLarge && FDeps.LargeView && FDeps.LargeView->IsVisible())
             HandToLargeView(rec);
     } catch (const std::exception& e) {
         LogFailure("TOrvaneFrame.DrawFrame", e);
     }
+}
+
+// A tile that has no picture yet says which camera it is and how its connection stands.
+void TOrvaneFrame::DrawEmptyTile() {
+    try {
+        FStateLines = FStatus.EmptyTileLines();
+        FBadge.clear();
+        FCaption.clear();
+        FMyBitmap.fill(kEmptyTileBackground);
+        {
+            QPainter painter(&FMyBitmap);
+            painter.setPen(Qt::white);
+            SetFontPixels(painter, kCaptionFontPixels);
+            painter.drawText(QRect(2, 0, FMyBitmap.width() - 2, kCaptionHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FVolName);
+            SetFontPixels(painter, kStateFontPixels);
+            painter.drawText(
+                QRect(0, kCaptionHeight, FMyBitmap.width(), FMyBitmap.height() - kCaptionHeight),
+                Qt::AlignCenter, FStateLines.join(QLatin1Char('\n')));
+            if (FMenumode)
+                DrawMenuBar(painter);
+        }
+        Publish();
+    } catch (const std::exception& e) {
+        LogFailure("TOrvaneFrame.DrawFrame", e);
+    }
+}
+
+void TOrvaneFrame::Publish() {
+    if (FContext.WorkBitmap) {
+        QPainter work(FContext.WorkBitmap);
+        work.setCompositionMode(QPainter::CompositionMode_Source);
+        work.drawImage(FRect.Left, FRect.Top, FMyBitmap);
+    }
+    if (FContext.Host)
+        FContext.Host->PostRedraw();
 }
 
 void TOrvaneFrame::DrawMenuBar(QPainter& painter) {
@@ -133,7 +210,7 @@ void TOrvaneFrame::DrawMenuBar(QPainter& painter) {
         painter.drawImage(0, barTop, *FContext.MenuBar2);
         painter.setOpacity(1.0);
     }
-    if (!FContext.MenuRects2)
+    if (!FContext.MenuRects2 || FPictures.Count() == 0)
         return;
     const TRect& scale = (*FContext.MenuRects2)[6];
     const int x = scale.Left + MarkerOffset(FPictures.Current(), FPictures.Count(), scale.Width());

@@ -7,6 +7,8 @@
 #include "camera/TileFetcher.h"
 #include "camera/TileMenu.h"
 #include "camera/TilePictures.h"
+#include "camera/TileStatus.h"
+#include "common/DateTime.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,6 +21,7 @@ struct TTileDeps {
     TLargeView* LargeView = nullptr; // may be null: no large image window
     TTileFetcherFactory MakeFetcher; // may be empty: the tile downloads nothing
     int QueueIntervalMs = 100;       // one queued picture is taken per interval while any wait
+    std::function<TDateTime()> Now = NowDateTime; // the clock that tells how old the pictures are
 };
 
 class TOrvaneFrame final : public TTileInterface {
@@ -36,6 +39,7 @@ public:
 
     void Reset(int index, const TRect& rect) override;
     void QueueImage(PImageListRec rec) override;
+    void ReportCycle(const TCycleReport& report) override;
 
     bool MenuMode() const override { return FMenumode; }
     void SetMenuMode(bool value);
@@ -53,10 +57,17 @@ public:
     // The tile's own picture as last drawn, and its caption line.
     const QImage& Bitmap() const { return FMyBitmap; }
     const QString& Caption() const { return FCaption; }
+    // The connection state as last drawn: the lines of a tile without pictures, the badge of one
+    // with pictures (empty for none).
+    const QStringList& StateLines() const { return FStateLines; }
+    const QString& Badge() const { return FBadge; }
 
 private:
     void DrawFrame(int index);
+    void DrawEmptyTile();
     void DrawMenuBar(QPainter& painter);
+    void Publish();
+    QString CurrentBadge() const;
     void OnTimer();
     void OnMovieTimer();
     void PlayMovie();
@@ -76,6 +87,9 @@ private:
     TTileDeps FDeps;
     QImage FMyBitmap;
     QString FCaption;
+    TTileStatus FStatus;
+    QStringList FStateLines;
+    QString FBadge;
     TTilePictures FPictures;
     std::deque<PImageListRec> FImageQueue;
     bool FMenumode = false;

@@ -223,6 +223,11 @@ void TOrvaneraForm::Timer1Timer() {
             if (target >= 0)
                 FFrames[target]->QueueImage(std::move(rec));
         }
+        while (const std::optional<TCycleReport> report = FFetchedImages->PopReport()) {
+            const int target = HandOverTarget(report->Index, report->TileId, ids);
+            if (target >= 0)
+                FFrames[target]->ReportCycle(*report);
+        }
     });
 }
 

@@ -29,7 +29,7 @@ void TOrvaneraForm::ResetWindow() {
             FFrames[i]->Reset(i, rects[i]);
     });
     RepaintOK = true;
-    // The work bitmap now holds exactly what the tiles hold; a tile still without a picture
-    // draws nothing and posts no redraw, so the buffer is rebuilt here in every case.
+    // The work bitmap now holds exactly what the tiles hold; a tile need not post a redraw, so
+    // the buffer is rebuilt here in every case.
     Redraw();
 }

@@ -2,6 +2,7 @@
 // What the main window expects of a camera tile, and what it lends every tile. A tile is not a
 // window: it draws into the main window's work bitmap and asks the main window to repaint; the
 // main window routes the mouse to it and hands it its downloaded pictures.
+#include "common/CycleReport.h"
 #include "common/ImageRec.h"
 #include "common/MenuBand.h"
 #include "common/WindowGeometry.h"
@@ -52,6 +53,8 @@ public:
     virtual void Reset(int index, const TRect& rect) = 0;
     // Appends a downloaded record to the tile's queue; the tile owns it from now on.
     virtual void QueueImage(PImageListRec rec) = 0;
+    // How the fetch thread's last cycle ended: the tile shows whether its camera can be reached.
+    virtual void ReportCycle(const TCycleReport& report) = 0;
 
     // Mouse input, x and y relative to the tile's top-left corner.
     virtual bool MenuMode() const = 0;

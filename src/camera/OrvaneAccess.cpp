@@ -53,24 +53,36 @@ void TOrvaneAccess::Execute() {
 }
 
 void TOrvaneAccess::AccessNow() {
+    TCycleReport report;
+    report.Index = Index;
+    report.TileId = TileId;
+    FLoadFailure.clear();
     try {
         if (!IdHTTP)
             throw EHttpError(QStringLiteral("No HTTP client"));
         QByteArray page;
         IdHTTP->Post(Settings().HomeURL.get(), {QStringLiteral("OP=") + FSNO}, page);
+        TIntakeResult result;
         if (!page.isEmpty()) {
             const QStringList lines = ReplyToLines(page);
             if (!lines.isEmpty())
-                FIntake->AddToImageList(lines, Index, TileId, Settings().ImageURL.get());
+                result = FIntake->AddToImageList(lines, Index, TileId, Settings().ImageURL.get());
         }
+        const std::optional<QString> failure = CycleFailure(result, FLoadFailure);
+        report.Ok = !failure;
+        report.Reason = failure.value_or(QString());
         if (IdHTTP && IdHTTP->Connected())
             IdHTTP->Disconnect();
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TOrvaneAccess.AccessNow"), QString::fromUtf8(e.what()));
+        report.Reason = CycleFailureReason(e);
     }
     CreateHttp(IdHTTP);
     // The decoded pictures and downloads of the cycle are gone; their room need not stay.
     ReturnFreedMemory();
+    report.At = NowDateTime();
+    if (TImageRecList* target = FTarget ? FTarget : FetchedImages.load())
+        target->PushReport(std::move(report));
 }
 
 bool TOrvaneAccess::LoadJpg(TImageListRec& rec) {
@@ -80,6 +92,7 @@ bool TOrvaneAccess::LoadJpg(TImageListRec& rec) {
             return false;
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TOrvaneAccess.LoadJpg"), QString::fromUtf8(e.what()));
+        FLoadFailure = CycleFailureReason(e);
         return false;
     }
     return LoadDownloadedJpg(rec, bytes, PictureHandlingFromSettings(FVolName));

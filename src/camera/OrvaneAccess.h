@@ -47,6 +47,8 @@ private:
     // Made when the thread starts, anew after every cycle; only the thread touches them.
     std::unique_ptr<THttpClient> IdHTTP;
     std::optional<TImageIntake> FIntake;
+    // Why the cycle's first new picture could not be downloaded, when that has a short name.
+    QString FLoadFailure;
 
     TStopSignal FStop;
     std::thread FThread;

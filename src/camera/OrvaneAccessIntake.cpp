@@ -26,10 +26,12 @@ bool TImageIntake::IsNewImage(const QString& name) const {
     return !FImageList.contains(name);
 }
 
-void TImageIntake::AddToImageList(const QStringList& lines, int index, quint64 tileId,
-                                  const QString& imageUrl) {
+TIntakeResult TImageIntake::AddToImageList(const QStringList& lines, int index, quint64 tileId,
+                                           const QString& imageUrl) {
+    TIntakeResult result;
     try {
         const QStringList pageNames = CameraPagePictureNames(lines);
+        result.Listed = static_cast<int>(pageNames.size());
         for (const QString& name : pageNames) {
             if (!IsNewImage(name))
                 continue;
@@ -43,16 +45,21 @@ void TImageIntake::AddToImageList(const QStringList& lines, int index, quint64 t
                 continue;
             rec->Filename = name;
             rec->URL = imageUrl + name;
-            if (!FLoad(*rec))
-                return;
+            if (!FLoad(*rec)) {
+                result.Failed = true;
+                return result;
+            }
             TImageRecList* target = FTarget();
             if (!target)
-                return;
+                return result;
             PushImageRec(target, std::move(rec));
+            ++result.Delivered;
             if (FImageList.size() > kImageListLimit)
                 forgetOldestNotListed(pageNames);
         }
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TOrvaneAccess.AddToImageList"), QString::fromUtf8(e.what()));
+        result.Failed = true;
     }
+    return result;
 }

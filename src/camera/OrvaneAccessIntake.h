@@ -1,6 +1,7 @@
 #pragma once
 // The fetch thread's memory of the pictures it has taken up, and the walk over a camera page
 // that downloads the new ones and hands them over in page order.
+#include "camera/CycleOutcome.h"
 #include "common/FetchedImages.h"
 
 #include <QString>
@@ -19,8 +20,8 @@ public:
     // Takes up every new ".jpg" picture line of the page in order, stopping at the first picture
     // that fails. Records carry index and tileId; URL is imageUrl followed by the file name.
     // Never throws: a failure is logged as "TOrvaneAccess.AddToImageList" and ends the page.
-    void AddToImageList(const QStringList& lines, int index, quint64 tileId,
-                        const QString& imageUrl);
+    TIntakeResult AddToImageList(const QStringList& lines, int index, quint64 tileId,
+                                 const QString& imageUrl);
     bool IsNewImage(const QString& name) const;
     // Names taken up, oldest first.
     const QStringList& ImageList() const { return FImageList; }

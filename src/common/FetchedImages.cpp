@@ -7,6 +7,18 @@ void TImageRecList::Push(PImageListRec rec) {
         std::lock_guard lock(FLock);
         FItems.push_back(std::move(rec));
     }
+    WakeReceiver();
+}
+
+void TImageRecList::PushReport(TCycleReport report) {
+    {
+        std::lock_guard lock(FLock);
+        FReports.push_back(std::move(report));
+    }
+    WakeReceiver();
+}
+
+void TImageRecList::WakeReceiver() {
     if (FWakeUp && !FWakePending.exchange(true))
         FWakeUp();
 }
@@ -18,6 +30,15 @@ PImageListRec TImageRecList::Pop() {
     PImageListRec rec = std::move(FItems.front());
     FItems.pop_front();
     return rec;
+}
+
+std::optional<TCycleReport> TImageRecList::PopReport() {
+    std::lock_guard lock(FLock);
+    if (FReports.empty())
+        return std::nullopt;
+    TCycleReport report = std::move(FReports.front());
+    FReports.pop_front();
+    return report;
 }
 
 int TImageRecList::Count() const {

@@ -1,17 +1,23 @@
 #pragma once
 // The locked first-in first-out hand-over list between the fetch threads and the main window.
+#include "common/CycleReport.h"
 #include "common/ImageRec.h"
 
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class TImageRecList {
 public:
     void Push(PImageListRec rec);
     PImageListRec Pop();
     int Count() const;
+    // The end of a cycle, beside the records: wakes the receiver as a push does, and never
+    // counts as a record.
+    void PushReport(TCycleReport report);
+    std::optional<TCycleReport> PopReport();
 
     // The receiver's wake-up: called on the pushing thread, outside the lock, by the first push
     // after the receiver last called Waking, so that a burst of pushes wakes it once. Set before
@@ -21,8 +27,11 @@ public:
     void Waking();
 
 private:
+    void WakeReceiver();
+
     mutable std::mutex FLock;
     std::deque<PImageListRec> FItems;
+    std::deque<TCycleReport> FReports;
     std::function<void()> FWakeUp;
     std::atomic<bool> FWakePending{false};
 };

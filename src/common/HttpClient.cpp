@@ -226,7 +226,7 @@ void THttpClient::Impl::ThrowFailure(CURLcode code) {
     if (Stopped == TStop::Requested)
         throw EHttpError(QStringLiteral("Request stopped."));
     if (ReadTimedOut)
-        throw EHttpError(QStringLiteral("Read timed out."));
+        throw EHttpTimeout(QStringLiteral("Read timed out."));
     if (Stopped == TStop::BodyTooLarge)
         throw EHttpError(
             QStringLiteral("Reply body larger than %1 MB").arg(MaxBodyBytes / (1024 * 1024)));
@@ -234,6 +234,8 @@ void THttpClient::Impl::ThrowFailure(CURLcode code) {
         throw EHttpError(QStringLiteral("Out of memory"));
     const QString detail =
         QString::fromUtf8(ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code));
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        throw EHttpTimeout(detail);
     long osErrno = 0;
     curl_easy_getinfo(Curl.get(), CURLINFO_OS_ERRNO, &osErrno);
     const bool socketCall =

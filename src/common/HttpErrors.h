@@ -17,6 +17,12 @@ public:
     using EHttpException::EHttpException;
 };
 
+// No connection within the connect time-out, or no byte moved for the read time-out.
+class EHttpTimeout : public EHttpError {
+public:
+    using EHttpError::EHttpError;
+};
+
 // A socket call failed; ErrorCode() is the OS errno (ECONNRESET when the peer reset).
 class EHttpSocketError : public EHttpException {
 public:

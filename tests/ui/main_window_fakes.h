@@ -40,6 +40,7 @@ public:
         if (OnQueued)
             OnQueued();
     }
+    void ReportCycle(const TCycleReport& report) override { Reports.push_back(report); }
 
     bool MenuMode() const override { return Menu; }
     void Move(int x, int y) override {
@@ -60,6 +61,7 @@ public:
     void SetCanLarge(bool value) override { Large = value; }
 
     std::vector<PImageListRec> Queue;
+    std::vector<TCycleReport> Reports;
     std::function<void()> OnQueued; // after a record was queued
     int Index;
     TRect Rect;

@@ -81,6 +81,28 @@ TEST_F(MainWindowHandOver, RecordsOfAMovedTileNeverShowInAnotherCamerasTile) {
     EXPECT_EQ(Names(*tiles[2]), QStringList({QStringLiteral("c-old-index")}));
 }
 
+TEST_F(MainWindowHandOver, CycleReportsGoToTheirTileAndWakeTheWindowLikeRecords) {
+    Create();
+    const auto report = [](int index, quint64 tileId, const char* reason) {
+        TCycleReport r;
+        r.Index = index;
+        r.TileId = tileId;
+        r.Reason = QString::fromUtf8(reason);
+        return r;
+    };
+    FetchedImages.load()->PushReport(report(0, tiles[1]->TileId(), "moved"));
+    FetchedImages.load()->PushReport(report(2, tiles[2]->TileId(), "own"));
+    FetchedImages.load()->PushReport(report(0, NewTileId(), "closed tile"));
+    EXPECT_TRUE(tiles[2]->Reports.empty()) << "handed over by a queued call, not in the push";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(tiles[1]->Reports.size(), 1u);
+    EXPECT_EQ(tiles[1]->Reports[0].Reason, QStringLiteral("moved"));
+    ASSERT_EQ(tiles[2]->Reports.size(), 1u);
+    EXPECT_EQ(tiles[2]->Reports[0].Reason, QStringLiteral("own"));
+    EXPECT_TRUE(tiles[0]->Reports.empty()) << "a report of a tile that is gone goes nowhere";
+    EXPECT_EQ(ImageRecCount(FetchedImages), 0) << "a report is not a record";
+}
+
 TEST_F(MainWindowHandOver, RunsFromTheFirstShowAndStopsAtClosing) {
     Create(false);
     Push(Record(1, tiles[1]->TileId(), QStringLiteral("before-show")));

@@ -109,6 +109,9 @@ protected:
             return std::make_unique<FakeFetcher>(FFetcherIndices);
         };
         deps.QueueIntervalMs = 1;
+        deps.Now = [this] {
+            return FNow;
+        };
         auto tile = std::make_unique<TOrvaneFrame>(index, YokoFrameRects()[index], 7 + index, name,
                                                    FContext, std::move(deps));
         FHost.Tiles.push_back(tile.get());
@@ -138,19 +141,23 @@ protected:
     TTileContext FContext;
     std::vector<int> FFetcherIndices;
     std::vector<quint64> FFetcherIds;
+    // The tiles' clock: the pictures of these tests are taken from 10:00 on.
+    TDateTime FNow = Minute(30);
     int FOldInterval = 0;
     bool FOldLoop = false;
 };
 } // namespace
 
-TEST_F(OrvaneFrameTest, DrawsNothingBeforeTheFirstPictureThenCountsUpToThirty) {
+TEST_F(OrvaneFrameTest, SaysItIsConnectingBeforeTheFirstPictureThenCountsUpToThirty) {
     TempAppPath app;
     auto tile = MakeTile(1);
     EXPECT_EQ(FFetcherIndices, std::vector<int>{1});
     EXPECT_EQ(FFetcherIds, std::vector<quint64>{tile->TileId()});
-    QTest::qWait(20);
-    EXPECT_EQ(FWork.pixel(176 + 80, 80), qRgb(0x20, 0x20, 0xFF));
-    EXPECT_EQ(FHost.Redraws, 0);
+    EXPECT_EQ(tile->StateLines(), QStringList{QStringLiteral("接続中…")});
+    EXPECT_EQ(tile->Caption(), QString());
+    // Its own background, neither the strip's colour nor a picture.
+    EXPECT_EQ(FWork.pixel(176 + 2, 8 + 60), qRgb(0x30, 0x30, 0x38));
+    EXPECT_EQ(FHost.Redraws, 1);
 
     tile->QueueImage(Rec(0, QColor(200, 10, 10)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
@@ -470,4 +477,63 @@ TEST_F(OrvaneFrameTest, CloseIconAsksForTheCurrentIndexAndResetMovesTheTile) {
     EXPECT_EQ(FHost.Closes, std::vector<int>{1});
     Click(*tile, QPoint(100, 40));
     EXPECT_EQ(FHost.Closes.size(), 1u);
+}
+
+TEST_F(OrvaneFrameTest, AFailedCycleSaysWhyUntilAGoodOneBringsAPicture) {
+    TempAppPath app;
+    auto tile = MakeTile(0);
+    TCycleReport failed;
+    failed.Reason = QStringLiteral("HTTP 404");
+    const int redraws = FHost.Redraws;
+    tile->ReportCycle(failed);
+    EXPECT_EQ(tile->StateLines(),
+              QStringList({QStringLiteral("接続できません"), QStringLiteral("HTTP 404")}));
+    EXPECT_EQ(FHost.Redraws, redraws + 1);
+    tile->ReportCycle(failed);
+    EXPECT_EQ(FHost.Redraws, redraws + 1) << "the same state is not drawn again";
+
+    TCycleReport good;
+    good.Ok = true;
+    good.At = Minute(1);
+    tile->ReportCycle(good);
+    Feed(*tile, 1, 1);
+    EXPECT_TRUE(tile->StateLines().isEmpty());
+    EXPECT_TRUE(tile->Badge().isEmpty());
+    EXPECT_EQ(FWork.pixel(8 + 80, 8 + 13 + 60), qRgb(40, 90, 160)) << "the picture shows";
+}
+
+TEST_F(OrvaneFrameTest, BadgeForAStalePictureOrAFailedCycleLeavesTheCaptionAlone) {
+    TempAppPath app;
+    auto tile = MakeTile(0);
+    TCycleReport good;
+    good.Ok = true;
+    good.At = Minute(2);
+    tile->ReportCycle(good);
+    Feed(*tile, 0, 0);
+    const QImage plain = tile->Bitmap();
+    ASSERT_TRUE(tile->Badge().isEmpty());
+
+    FNow = Minute(29);
+    tile->ReportCycle(good);
+    EXPECT_TRUE(tile->Badge().isEmpty()) << "a picture 29 minutes old is not stale";
+    EXPECT_EQ(tile->Bitmap(), plain);
+    FNow = Minute(31);
+    tile->ReportCycle(good);
+    EXPECT_EQ(tile->Badge(), QStringLiteral("更新なし 31分"));
+
+    TCycleReport failed;
+    failed.Reason = QStringLiteral("タイムアウト");
+    tile->ReportCycle(failed);
+    EXPECT_EQ(tile->Badge(), QStringLiteral("⚠ 10:02"));
+    const QImage marked = tile->Bitmap();
+    EXPECT_EQ(marked.copy(0, 0, marked.width(), 13), plain.copy(0, 0, plain.width(), 13))
+        << "the caption line with its time and count is untouched";
+    EXPECT_NE(marked.copy(80, 13, 80, 16), plain.copy(80, 13, 80, 16))
+        << "the badge sits in the picture's top right corner";
+    EXPECT_EQ(marked.copy(0, 40, 160, 80), plain.copy(0, 40, 160, 80));
+
+    FNow = Minute(3);
+    tile->ReportCycle(good);
+    EXPECT_TRUE(tile->Badge().isEmpty()) << "the next good cycle takes the badge away";
+    EXPECT_EQ(tile->Bitmap(), plain);
 }

@@ -1,0 +1,36 @@
+#include "camera/TileStatus.h"
+
+#include <cmath>
+
+void TTileStatus::Apply(const TCycleReport& report) {
+    FReported = true;
+    FOk = report.Ok;
+    FReason = report.Ok ? QString() : report.Reason;
+    if (report.Ok)
+        FLastGood = report.At;
+}
+
+QStringList TTileStatus::EmptyTileLines() const {
+    if (!FReported)
+        return {QStringLiteral("接続中…")};
+    if (FOk)
+        return {};
+    QStringList lines{QStringLiteral("接続できません")};
+    if (!FReason.isEmpty())
+        lines.append(FReason);
+    return lines;
+}
+
+QString TTileStatus::Badge(TDateTime newest, TDateTime now) const {
+    if (FReported && !FOk)
+        return FLastGood != 0
+                   ? QStringLiteral("⚠ ") + FormatDateTime(QStringLiteral("hh:mm"), FLastGood)
+                   : QStringLiteral("⚠");
+    if (newest == 0)
+        return {};
+    // Whole seconds first: a time made from its parts is not exact as a fraction of a day.
+    const long long seconds = std::llround((now - newest) * 24 * 60 * 60);
+    if (seconds <= StaleMinutes * 60)
+        return {};
+    return QStringLiteral("更新なし %1分").arg(seconds / 60);
+}

@@ -1,0 +1,111 @@
+// What a tile says about its camera's connection, and how a download cycle's failure is named.
+#include "camera/CycleOutcome.h"
+#include "camera/TileStatus.h"
+#include "common/HttpErrors.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+TDateTime At(int hour, int minute, int second = 0) {
+    TDateTime t = 0;
+    TryEncodeDateTime(2026, 12, 14, hour, minute, second, 0, t);
+    return t;
+}
+
+TCycleReport Report(bool ok, const char* reason = "", TDateTime at = At(14, 2)) {
+    TCycleReport r;
+    r.Ok = ok;
+    r.Reason = QString::fromUtf8(reason);
+    r.At = at;
+    return r;
+}
+} // namespace
+
+TEST(CycleOutcome, FailuresGetTheirShortNames) {
+    EXPECT_EQ(CycleFailureReason(EHttpTimeout(QStringLiteral("Read timed out."))),
+              QStringLiteral("タイムアウト"));
+    EXPECT_EQ(CycleFailureReason(EHttpProtocolError(404, QStringLiteral("Not Found"))),
+              QStringLiteral("HTTP 404"));
+    EXPECT_EQ(CycleFailureReason(EHttpProtocolError(403, QStringLiteral("Forbidden"))),
+              QStringLiteral("HTTP 403"));
+    EXPECT_EQ(CycleFailureReason(EHttpProtocolError(500, QStringLiteral("Internal"))),
+              QStringLiteral("サーバーエラー"));
+    EXPECT_EQ(CycleFailureReason(EHttpProtocolError(503, QStringLiteral("Unavailable"))),
+              QStringLiteral("サーバーエラー"));
+    EXPECT_EQ(CycleFailureReason(EHttpSocketError(111, QStringLiteral("refused"))), QString());
+    EXPECT_EQ(CycleFailureReason(EHttpError(QStringLiteral("Could not resolve host"))), QString());
+    EXPECT_EQ(CycleFailureReason(std::runtime_error("other")), QString());
+}
+
+TEST(CycleOutcome, ACycleIsGoodWhenAPictureCameOrNoneWasNew) {
+    const QString none = QStringLiteral("画像なし");
+    struct Case {
+        TIntakeResult Result;
+        QString LoadFailure;
+        std::optional<QString> Expected;
+    };
+    const Case cases[] = {
+        {{3, 3, false}, {}, std::nullopt},
+        {{3, 1, true}, QStringLiteral("タイムアウト"), std::nullopt},
+        {{3, 0, false}, {}, std::nullopt},
+        {{0, 0, false}, {}, none},
+        {{3, 0, true}, {}, none},
+        {{3, 0, true}, QStringLiteral("タイムアウト"), QStringLiteral("タイムアウト")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CycleFailure(c.Result, c.LoadFailure), c.Expected)
+            << c.Result.Listed << " listed, " << c.Result.Delivered << " delivered";
+}
+
+TEST(TileStatus, ATileWithoutPicturesIsConnectingThenSaysWhyItCannot) {
+    TTileStatus status;
+    EXPECT_EQ(status.EmptyTileLines(), QStringList{QStringLiteral("接続中…")});
+    status.Apply(Report(false, "HTTP 404"));
+    EXPECT_EQ(status.EmptyTileLines(),
+              QStringList({QStringLiteral("接続できません"), QStringLiteral("HTTP 404")}));
+    status.Apply(Report(false));
+    EXPECT_EQ(status.EmptyTileLines(), QStringList{QStringLiteral("接続できません")});
+    status.Apply(Report(true));
+    EXPECT_TRUE(status.EmptyTileLines().isEmpty());
+}
+
+TEST(TileStatus, BadgeForAStaleNewestPicture) {
+    TTileStatus status;
+    status.Apply(Report(true));
+    const TDateTime newest = At(10, 0);
+    struct Case {
+        TDateTime Now;
+        const char* Badge;
+    };
+    const Case cases[] = {
+        {At(10, 29), ""},
+        {At(10, 30), ""},
+        {At(10, 30, 1), "更新なし 30分"},
+        {At(10, 31), "更新なし 31分"},
+        {At(12, 45), "更新なし 165分"},
+        {At(9, 0), ""}, // a picture from the future is not stale
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(status.Badge(newest, c.Now), QString::fromUtf8(c.Badge))
+            << FormatDateTime(QStringLiteral("hh:mm:ss"), c.Now).toStdString();
+    EXPECT_EQ(status.Badge(0, At(12, 0)), QString()) << "no picture, no badge";
+}
+
+TEST(TileStatus, AFailedCycleShowsTheLastGoodOneUntilTheNextGoodCycle) {
+    TTileStatus status;
+    const TDateTime fresh = At(14, 1);
+    status.Apply(Report(true, "", At(14, 2)));
+    EXPECT_EQ(status.Badge(fresh, At(14, 3)), QString());
+    status.Apply(Report(false, "タイムアウト", At(14, 4)));
+    EXPECT_EQ(status.Badge(fresh, At(14, 5)), QStringLiteral("⚠ 14:02"));
+    status.Apply(Report(false, "", At(14, 6)));
+    EXPECT_EQ(status.Badge(fresh, At(15, 0)), QStringLiteral("⚠ 14:02"))
+        << "a failed cycle wins over a stale picture and keeps the last good time";
+    status.Apply(Report(true, "", At(14, 8)));
+    EXPECT_EQ(status.Badge(fresh, At(14, 9)), QString());
+
+    TTileStatus neverGood;
+    neverGood.Apply(Report(false, "HTTP 404"));
+    EXPECT_EQ(neverGood.Badge(fresh, At(14, 3)), QStringLiteral("⚠"));
+}
