@@ -22,10 +22,9 @@ QStringList TTileStatus::EmptyTileLines() const {
 }
 
 QString TTileStatus::Badge(TDateTime newest, TDateTime now) const {
-    if (FReported && !FOk)
-        return FLastGood != 0
-                   ? QStringLiteral("⚠ ") + FormatDateTime(QStringLiteral("hh:mm"), FLastGood)
-                   : QStringLiteral("⚠");
+    // Without a good cycle to name, the pictures are on their way from the one that brought them.
+    if (FReported && !FOk && FLastGood != 0)
+        return QStringLiteral("⚠ ") + FormatDateTime(QStringLiteral("hh:mm"), FLastGood);
     if (newest == 0)
         return {};
     // Whole seconds first: a time made from its parts is not exact as a fraction of a day.

@@ -17,8 +17,8 @@ public:
     // "接続できません" and its reason after a failed one, nothing after a good one.
     QStringList EmptyTileLines() const;
     // Badge of a tile with pictures, empty for none: "⚠ hh:mm" (the last good cycle) while the
-    // last cycle failed, else "更新なし N分" while the newest picture is more than StaleMinutes
-    // older than now.
+    // last cycle failed after a good one, else "更新なし N分" while the newest picture is more than
+    // StaleMinutes older than now.
     QString Badge(TDateTime newest, TDateTime now) const;
 
 private:

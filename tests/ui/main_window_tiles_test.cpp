@@ -7,6 +7,7 @@
 #include "app/OrvaneFrame.h"
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
+#include "camera/OrvaneAccessFetcher.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
@@ -81,6 +82,8 @@ protected:
     } large;
     TempAppPath app;
     AgencySim sim;
+    // The download threads' clock, for the tests that run real ones.
+    std::atomic<long long> fetchClockMs{1000000};
     std::unique_ptr<TOrvaneraForm> form;
     std::unique_ptr<TGetVolsList> volsList;
     std::unique_ptr<TSelectVolForm> dialog;
@@ -251,5 +254,29 @@ TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
     EXPECT_EQ(form->FrameCount(), 0);
     EXPECT_FALSE(large.Visible) << "the tile that fed the large view hid it";
     EXPECT_EQ(Settings().RecentVolsList, QStringList{SimName(0)});
+    Settings().RecentVolsList.clear();
+}
+
+TEST_F(MainWindowTiles, ATileWhoseCameraCannotBeReachedSaysSoUntilACycleBringsAPicture) {
+    Create();
+    const TFetchTiming timing{[this] { return std::chrono::milliseconds(fetchClockMs.load()); },
+                              std::chrono::minutes(2), std::chrono::milliseconds(5)};
+    form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory(timing));
+    sim.InjectFault("camera:" + std::to_string(SimCameras()[0].Number), SimFaultKind::ServerError);
+    form->show();
+    form->AddOrvane2(SimName(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->StateLines().size() == 2; }, kWaitMs));
+    EXPECT_EQ(Tile(0)->StateLines(),
+              QStringList({QStringLiteral("接続できません"), QStringLiteral("サーバーエラー")}));
+    EXPECT_EQ(Tile(0)->Pictures().Count(), 0);
+
+    sim.ClearFaults();
+    fetchClockMs += 120001;
+    // The pictures come first, the cycle's report right after them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() > 0; }, kWaitMs));
+    EXPECT_TRUE(Tile(0)->StateLines().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Badge().isEmpty(); }, kWaitMs))
+        << Tile(0)->Badge().toStdString();
+    CloseTile(0);
     Settings().RecentVolsList.clear();
 }

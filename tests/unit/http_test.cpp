@@ -245,7 +245,7 @@ TEST_F(HttpTest, StalledReplyTimesOutToTheCaller) {
                 FAIL() << "a time-out is not an error status";
             }
         },
-        EHttpError);
+        EHttpTimeout);
 }
 
 TEST_F(HttpTest, AStopScopeEndsItsThreadsRequestInFlight) {

@@ -479,6 +479,48 @@ TEST_F(OrvaneAccessTest, AFailedPageRequestIsLoggedAndTheNextCycleTriesAgain) {
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 3; }));
 }
 
+TEST_F(OrvaneAccessTest, EachCycleReportsHowItEndedToItsTile) {
+    struct Case {
+        std::string Target;
+        SimFaultKind Fault;
+        const char* Reason;
+        int PicturesNext; // handed over by the next cycle
+    };
+    const Case cases[] = {
+        {"camera:507", SimFaultKind::NotFound, "HTTP 404", 3},
+        {"camera:507", SimFaultKind::ServerError, "サーバーエラー", 3},
+        {"camera:507", SimFaultKind::EmptyBody, "画像なし", 3},
+        // The first picture failed and is not tried again.
+        {"pictures:507", SimFaultKind::NotFound, "画像なし", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        sim.ClearFaults();
+        sim.InjectFault(c.Target, c.Fault, 1);
+        TImageRecList reports;
+        auto access = std::make_unique<TOrvaneAccess>(QStringLiteral("桜島（牛根）"),
+                                                      QString::number(kCamera), timing, &reports);
+        access->Index = 2;
+        access->TileId = 77;
+        access->Start();
+        std::optional<TCycleReport> first;
+        ASSERT_TRUE(eventually([&] { return (first = reports.PopReport()).has_value(); }));
+        EXPECT_FALSE(first->Ok);
+        EXPECT_EQ(first->Reason, QString::fromUtf8(c.Reason));
+        EXPECT_EQ(first->Index, 2);
+        EXPECT_EQ(first->TileId, 77u);
+        EXPECT_GT(first->At, 0);
+        EXPECT_EQ(ImageRecCount(&reports), 0);
+
+        nowMs += 120000;
+        std::optional<TCycleReport> second;
+        ASSERT_TRUE(eventually([&] { return (second = reports.PopReport()).has_value(); }));
+        EXPECT_TRUE(second->Ok) << "the fault was used up: the next cycle brings the pictures";
+        EXPECT_EQ(ImageRecCount(&reports), c.PicturesNext)
+            << "the pictures are handed over before the report";
+    }
+}
+
 TEST_F(OrvaneAccessTest, UnsafeCameraNameIsFetchedButNeverSaved) {
     auto access = start(QStringLiteral(".."));
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 3; }));

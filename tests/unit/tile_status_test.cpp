@@ -105,7 +105,9 @@ TEST(TileStatus, AFailedCycleShowsTheLastGoodOneUntilTheNextGoodCycle) {
     status.Apply(Report(true, "", At(14, 8)));
     EXPECT_EQ(status.Badge(fresh, At(14, 9)), QString());
 
+    // Pictures of the cycle that ends the failures arrive before its report.
     TTileStatus neverGood;
     neverGood.Apply(Report(false, "HTTP 404"));
-    EXPECT_EQ(neverGood.Badge(fresh, At(14, 3)), QStringLiteral("⚠"));
+    EXPECT_EQ(neverGood.Badge(fresh, At(14, 3)), QString());
+    EXPECT_EQ(neverGood.Badge(fresh, At(14, 45)), QStringLiteral("更新なし 44分"));
 }
