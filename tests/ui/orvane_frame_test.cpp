@@ -82,6 +82,26 @@ PImageListRec Rec(int m, QColor colour = QColor(40, 90, 160)) {
     return rec;
 }
 
+// A real large image window and its level dialog, with the automatic correction set for one test
+// and put back after it.
+struct AutoLevelsFor {
+    explicit AutoLevelsFor(bool value) : Saved(Settings().AutoLevelAdjustment.load()) {
+        Settings().AutoLevelAdjustment = value;
+    }
+    ~AutoLevelsFor() { Settings().AutoLevelAdjustment = Saved; }
+    const bool Saved;
+};
+
+struct RealLargeWindow {
+    RealLargeWindow(const TempAppPath& app, bool autoLevels)
+        : AutoLevels(autoLevels), Ini(app.file(QStringLiteral("Tesmora.ini"))), Large(Ini),
+          Histogram(Ini, Large) {}
+    AutoLevelsFor AutoLevels;
+    IniFile Ini;
+    TLargeImageForm Large;
+    TestHistogramForm Histogram;
+};
+
 class OrvaneFrameTest : public ::testing::Test {
 protected:
     OrvaneFrameTest() : FWork(680, 149, QImage::Format_RGB32) {
@@ -318,11 +338,9 @@ TEST_F(OrvaneFrameTest, LargeViewFollowsTheTileThatAskedLast) {
 
 TEST_F(OrvaneFrameTest, SteppingWithTheLargeWindowFollowingDecodesEachPictureOnceAtMost) {
     TempAppPath app;
-    const bool savedAuto = Settings().AutoLevelAdjustment.load();
-    Settings().AutoLevelAdjustment = true;
-    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
-    TLargeImageForm large(ini);
-    TestHistogramForm histogram(ini, large);
+    RealLargeWindow window(app, true);
+    TLargeImageForm& large = window.Large;
+    TestHistogramForm& histogram = window.Histogram;
     auto tile = MakeTile(0, QStringLiteral("A"), &large);
     // Minute m is one flat grey, 40 + 5 m, which the correction leaves as it is.
     const auto grey = [](int m) {
@@ -354,18 +372,13 @@ TEST_F(OrvaneFrameTest, SteppingWithTheLargeWindowFollowingDecodesEachPictureOnc
     EXPECT_EQ(large.PictureDecodes(), before);
     EXPECT_EQ(large.WorkBitmap().pixel(100, 100), grey(0));
     EXPECT_TRUE(histogram.messages.isEmpty());
-
-    tile.reset();
-    Settings().AutoLevelAdjustment = savedAuto;
 }
 
 TEST_F(OrvaneFrameTest, APictureThatNoLongerDecodesShowsItsThumbnailAndAnEmptyLargeWindow) {
     TempAppPath app;
-    const bool savedAuto = Settings().AutoLevelAdjustment.load();
-    Settings().AutoLevelAdjustment = true;
-    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
-    TLargeImageForm large(ini);
-    TestHistogramForm histogram(ini, large);
+    RealLargeWindow window(app, true);
+    TLargeImageForm& large = window.Large;
+    TestHistogramForm& histogram = window.Histogram;
     auto tile = MakeTile(0, QStringLiteral("A"), &large);
     auto broken = Rec(0, QColor(200, 10, 10));
     broken->LargeJpeg = QByteArray(5000, 'x');
@@ -399,18 +412,13 @@ TEST_F(OrvaneFrameTest, APictureThatNoLongerDecodesShowsItsThumbnailAndAnEmptyLa
     tile->QueueImage(std::move(good));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 2; }, kWaitMs));
     EXPECT_EQ(large.UncorrectedBitmap().pixel(100, 100), qRgb(90, 90, 90));
-
-    tile.reset();
-    Settings().AutoLevelAdjustment = savedAuto;
 }
 
 TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
     TempAppPath app;
-    const bool savedAuto = Settings().AutoLevelAdjustment.load();
-    Settings().AutoLevelAdjustment = false;
-    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
-    TLargeImageForm large(ini);
-    TestHistogramForm histogram(ini, large);
+    RealLargeWindow window(app, false);
+    TLargeImageForm& large = window.Large;
+    TestHistogramForm& histogram = window.Histogram;
     auto tile = MakeTile(0, QStringLiteral("A"), &large);
     // Grey halves, 60 and 160: a manual correction between them makes the left half black.
     QImage picture(640, 480, QImage::Format_BGR888);
@@ -447,9 +455,6 @@ TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
     EXPECT_FALSE(large.ImageChanged()) << "nothing newer arrived: the padlock stays teal";
     Feed(*tile, 1, 1);
     EXPECT_TRUE(large.ImageChanged());
-
-    tile.reset();
-    Settings().AutoLevelAdjustment = savedAuto;
 }
 
 TEST_F(OrvaneFrameTest, LargeViewIsRefusedWhilePlayingOrEmpty) {
