@@ -1,3 +1,4 @@
+#include "TestPictures.h"
 #include "TestSupport.h"
 #include "browser/ui/FileManagerViewerForm.h"
 #include "common/IniFile.h"
@@ -9,12 +10,7 @@
 namespace {
 // Two grey halves, dark and light: the level correction stretches them to near black and white.
 QImage DullPicture(int width, int height) {
-    QImage picture(width, height, QImage::Format_BGR888);
-    picture.fill(QColor(100, 100, 100));
-    for (int y = 0; y < height; ++y)
-        for (int x = width / 2; x < width; ++x)
-            picture.setPixel(x, y, qRgb(180, 180, 180));
-    return picture;
+    return GreyHalves(width, height, 100, 180);
 }
 
 class ViewerTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "AgencySim.h"
+#include "TestPictures.h"
 #include "camera/OrvaneAccessPicture.h"
 #include "common/BootClock.h"
 #include "common/DateHelpers.h"
@@ -33,12 +34,7 @@ const QRgb kTeal = qRgb(61, 184, 184);
 
 // A picture of two grey halves, dark and light: automatic correction stretches them to 0 and 255.
 PImageListRec MakeRec(int dark, int light, const QString& fullPath = {}) {
-    QImage picture(640, 480, QImage::Format_BGR888);
-    picture.fill(QColor(dark, dark, dark));
-    for (int y = 0; y < 480; ++y)
-        for (int x = 320; x < 640; ++x)
-            picture.setPixel(x, y, qRgb(light, light, light));
-    PImageListRec rec = JpegRecord(picture);
+    PImageListRec rec = JpegRecord(GreyHalves(640, 480, dark, light));
     rec->FullPath = fullPath;
     return rec;
 }

@@ -1,5 +1,6 @@
 #include "JpegRecord.h"
 #include "TestHistogramForm.h"
+#include "TestPictures.h"
 #include "TestSupport.h"
 #include "app/OrvaneFrame.h"
 #include "common/IniFile.h"
@@ -421,12 +422,7 @@ TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
     TestHistogramForm& histogram = window.Histogram;
     auto tile = MakeTile(0, QStringLiteral("A"), &large);
     // Grey halves, 60 and 160: a manual correction between them makes the left half black.
-    QImage picture(640, 480, QImage::Format_BGR888);
-    picture.fill(QColor(60, 60, 60));
-    for (int y = 0; y < 480; ++y)
-        for (int x = 320; x < 640; ++x)
-            picture.setPixel(x, y, qRgb(160, 160, 160));
-    auto rec = JpegRecord(picture);
+    auto rec = JpegRecord(GreyHalves(640, 480, 60, 160));
     rec->DataTime = Minute(0);
     tile->QueueImage(std::move(rec));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));

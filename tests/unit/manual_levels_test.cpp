@@ -1,14 +1,11 @@
 // The level dialog's steps on pictures of other pixel formats than the decoded camera pictures.
+#include "TestPictures.h"
 #include "imaging/ManualLevels.h"
 
 #include <gtest/gtest.h>
 
 TEST(ManualLevels, ThirtyTwoBitPicturesAreCorrectedAndOthersRefusedNotMisread) {
-    QImage picture(640, 480, QImage::Format_RGB32);
-    picture.fill(QColor(60, 60, 60));
-    for (int y = 0; y < 480; ++y)
-        for (int x = 320; x < 640; ++x)
-            picture.setPixel(x, y, qRgb(160, 160, 160));
+    QImage picture = GreyHalves(640, 480, 60, 160, QImage::Format_RGB32);
 
     TManualLevels levels;
     levels.ModifyNow(picture);

@@ -2,6 +2,7 @@
 #include "browser/ThumbnailWorker.h"
 #include "imaging/JpegCodec.h"
 
+#include "TestPictures.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -15,12 +16,7 @@
 namespace {
 // A picture with a red left half and a blue right half.
 QByteArray Halves(int width, int height) {
-    QImage picture(width, height, QImage::Format_BGR888);
-    picture.fill(QColor(230, 20, 20));
-    for (int y = 0; y < height; ++y)
-        for (int x = width / 2; x < width; ++x)
-            picture.setPixel(x, y, qRgb(20, 20, 230));
-    return EncodeJpeg(picture, 95);
+    return EncodeJpeg(TwoHalves(width, height, qRgb(230, 20, 20), qRgb(20, 20, 230)), 95);
 }
 
 bool Reddish(QRgb p) {
