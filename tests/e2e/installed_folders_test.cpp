@@ -11,11 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                               QFileDevice::ReadOther | QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions kWritable = kReadOnly | QFileDevice::WriteOwner;
-
 class InstalledFolders : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,12 +21,12 @@ protected:
         ASSERT_TRUE(QFile::copy(binary, Bin() + QStringLiteral("/tesmora")));
         ASSERT_TRUE(WriteWholeFile(Sound(), "sound"));
         for (const QString& folder : {Bin(), Locked()})
-            ASSERT_TRUE(QFile::setPermissions(folder, kReadOnly));
+            ASSERT_TRUE(QFile::setPermissions(folder, kReadOnlyFolder));
         ASSERT_GT(sim.Start(), 0);
     }
     void TearDown() override {
         for (const QString& folder : {Bin(), Locked()})
-            QFile::setPermissions(folder, kWritable);
+            QFile::setPermissions(folder, kWritableFolder);
     }
 
     QString Bin() const { return root.filePath(QStringLiteral("prefix/bin")); }

@@ -1,10 +1,17 @@
 #pragma once
 // Shared fixtures of the tests.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QTemporaryDir>
 #include <ctime>
 #include <functional>
+
+// Folder modes: everyone may read and enter; only the owner may write the writable one.
+constexpr QFileDevice::Permissions kReadOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kWritableFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
 
 // A temporary program folder: AppPath points at it while the object lives.
 class TempAppPath {

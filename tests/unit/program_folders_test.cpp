@@ -1,5 +1,6 @@
 // Where the program keeps its files: beside a writable executable, in the user's folders for an
 // installed one. Read-only folders are made with their mode, which holds for root too.
+#include "TestSupport.h"
 #include "common/ProgramFolders.h"
 
 #include <QDir>
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                               QFileDevice::ReadOther | QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions kWritable = kReadOnly | QFileDevice::WriteOwner;
-
 class ProgramFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,14 +23,14 @@ protected:
     void TearDown() override {
         // Read-only folders are given back their write permission so that they can be removed.
         for (const QString& folder : FReadOnly)
-            QFile::setPermissions(folder, kWritable);
+            QFile::setPermissions(folder, kWritableFolder);
     }
 
     QString Path(const QString& relative) const {
         return FRoot.path() + QLatin1Char('/') + relative;
     }
     void MakeReadOnly(const QString& relative) {
-        ASSERT_TRUE(QFile::setPermissions(Path(relative), kReadOnly));
+        ASSERT_TRUE(QFile::setPermissions(Path(relative), kReadOnlyFolder));
         FReadOnly.append(Path(relative));
     }
     void Touch(const QString& file) {
@@ -154,8 +150,8 @@ TEST_F(ProgramFoldersTest, TheSoundIsBesideTheProgramElseInTheInstalledDataFolde
     Touch(installed);
     EXPECT_EQ(DecideProgramFolders(Path("inst/bin"), user).SoundFile, installed);
 
-    QFile::setPermissions(Path("inst/bin"), kWritable);
+    QFile::setPermissions(Path("inst/bin"), kWritableFolder);
     Touch(Path("inst/bin/Beep.wma"));
-    QFile::setPermissions(Path("inst/bin"), kReadOnly);
+    QFile::setPermissions(Path("inst/bin"), kReadOnlyFolder);
     EXPECT_EQ(DecideProgramFolders(Path("inst/bin"), user).SoundFile, Path("inst/bin/Beep.wma"));
 }
