@@ -3,6 +3,7 @@
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
 #include "common/Settings.h"
+#include "sound/SoundModule.h"
 
 #include <QFileInfo>
 #include <stdexcept>
@@ -86,7 +87,7 @@ void TAudioEx::SetFilename(const QString& name) {
             return;
         input->SetFileName(name);
         input->SetLoop(Loop);
-        if (input->Valid()) {
+        if (SoundBackend().FileDecodes(name, input->Format())) {
             Output().SetInput(input);
             FFilename = name;
         }

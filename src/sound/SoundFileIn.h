@@ -1,10 +1,7 @@
 #pragma once
-// One file input of the sound player: the file it plays, whether it repeats it, and the test
-// whether the file decodes in this input's format.
-#include "sound/SoundDecoder.h"
-
+// One file input of the sound player: the file it plays, the demuxer it is read with and whether
+// it repeats.
 #include <QString>
-#include <memory>
 
 class TSoundFileIn {
 public:
@@ -13,13 +10,9 @@ public:
 
     void SetFileName(const QString& name) { FFileName = name; }
     const QString& FileName() const { return FFileName; }
+    const char* Format() const { return FFormat; }
     void SetLoop(bool loop) { FLoop = loop; }
     bool Loop() const { return FLoop; }
-
-    // The file exists and its first sound frame decodes.
-    bool Valid() const;
-    // A decoder at the start of the file. Throws std::runtime_error.
-    std::unique_ptr<TSoundDecoder> Open() const;
 
 private:
     const char* FFormat;

@@ -1,7 +1,7 @@
 #pragma once
-// The sound output on SDL: plays the attached file input on a play-back thread of its own, at
-// a volume in hundredths of a decibel, and reports the end of play-back and a failed play-back
-// thread through its events. The device is open, and SDL's sound part running, only while a sound
+// The sound output: plays the attached file input on a play-back thread of its own, at a volume
+// in hundredths of a decibel, and reports the end of play-back and a failed play-back thread
+// through its events. The sound module does the playing; the device is open only while a sound
 // plays.
 #include "sound/SoundFileIn.h"
 
@@ -11,9 +11,6 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-
-// 0 is full volume; every -2000 divides the amplitude by ten.
-double VolumeGain(int volume);
 
 class TSoundOut {
 public:
@@ -26,7 +23,7 @@ public:
     static constexpr int MinVolume = -10000;
     static constexpr int MaxVolume = 0;
 
-    explicit TSoundOut(TEvents events);
+    explicit TSoundOut(TEvents events) : FEvents(std::move(events)) {}
     // Stops play-back and waits for it.
     ~TSoundOut();
     TSoundOut(const TSoundOut&) = delete;
@@ -44,7 +41,7 @@ public:
     // Throws std::invalid_argument outside MinVolume to MaxVolume.
     void SetVolume(int volume);
     // Device 0 is the system's default output, the others are the devices SDL lists. Both throw
-    // std::runtime_error when the sound system is not available.
+    // std::runtime_error when the sound system or the sound module is not available.
     int DeviceCount() const;
     QString DeviceName(int index) const;
     void SetDevice(int index) { FDevice = index; }
@@ -53,9 +50,7 @@ public:
     void SetSpeed(float speed) { FSpeed = speed; }
 
 private:
-    void Execute(TSoundFileIn input);
-    void PlayOn(unsigned device, int rate, TSoundDecoder& decoder);
-    bool Stopping() const { return FStop; }
+    void Execute(const TSoundFileIn& input);
 
     const TEvents FEvents;
     const TSoundFileIn* FInput = nullptr;

@@ -48,13 +48,20 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
     ASSERT_FALSE(simBinary.isEmpty()) << "TESMORA_AGENCY_SIM is not set";
     QTemporaryDir folder;
-    const QString program = folder.filePath(QStringLiteral("tesmora"));
+    // Laid out as installed: the program in bin, its sound module in lib/tesmora.
+    const QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("lib/tesmora")));
+    const QDir bin(root.filePath(QStringLiteral("bin")));
+    const QString program = bin.filePath(QStringLiteral("tesmora"));
     ASSERT_TRUE(QFile::copy(binary, program));
     ASSERT_TRUE(
         QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
-    // The build puts the program's sound beside it, as an installation does.
-    ASSERT_TRUE(QFile::copy(QFileInfo(binary).dir().filePath(QStringLiteral("Beep.wma")),
-                            folder.filePath(QStringLiteral("Beep.wma"))));
+    const QDir built = QFileInfo(binary).dir();
+    ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("libtesmora-sound.so")),
+                            root.filePath(QStringLiteral("lib/tesmora/libtesmora-sound.so"))));
+    // The build puts the program's sound beside it.
+    ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("Beep.wma")),
+                            bin.filePath(QStringLiteral("Beep.wma"))));
 
     QProcess sim;
     const QString portFile = folder.filePath(QStringLiteral("sim.port"));
@@ -73,7 +80,7 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     const QString page = QString::fromUtf8(reply).trimmed();
     ASSERT_TRUE(page.endsWith(QStringLiteral(".html"))) << reply.toStdString();
 
-    ASSERT_TRUE(WriteWholeFile(folder.filePath(QStringLiteral("Tesmora.ini")),
+    ASSERT_TRUE(WriteWholeFile(bin.filePath(QStringLiteral("Tesmora.ini")),
                                "[Sokuho]\r\nEnabled=1\r\n"));
     const QString disk = folder.filePath(QStringLiteral("disk.raw"));
     QProcess process;
@@ -93,7 +100,7 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     Terminate(process);
     Terminate(sim);
 
-    const QByteArray ini = ReadWholeFile(folder.filePath(QStringLiteral("Tesmora.ini")));
+    const QByteArray ini = ReadWholeFile(bin.filePath(QStringLiteral("Tesmora.ini")));
     const QDateTime seen = QDateTime::fromString(
         IniValue(ini, QStringLiteral("Sokuho"), QStringLiteral("LastDateTime")),
         QStringLiteral("yyyy/MM/dd hh:mm:ss"));
@@ -104,7 +111,7 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     EXPECT_EQ(IniValue(ini, QStringLiteral("SokuhoForm"), QStringLiteral("Left")),
               QStringLiteral("100"));
     const QString errors =
-        QString::fromUtf8(ReadWholeFile(folder.filePath(QStringLiteral("TesmoraError.log"))));
+        QString::fromUtf8(ReadWholeFile(bin.filePath(QStringLiteral("TesmoraError.log"))));
     EXPECT_FALSE(errors.contains(QStringLiteral("Sokuho"))) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QStringLiteral("Audio"))) << errors.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "common/AppGlobals.h"
 #include "common/Settings.h"
 #include "sound/AudioEx.h"
+#include "sound/SoundBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>

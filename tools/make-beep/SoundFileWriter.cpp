@@ -1,6 +1,6 @@
 #include "SoundFileWriter.h"
 
-#include "sound/FfmpegHandles.h"
+#include "sound/backend/FfmpegHandles.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "sound/SoundDecoder.h"
+#include "sound/backend/SoundDecoder.h"
 
-#include "sound/FfmpegHandles.h"
+#include "sound/backend/FfmpegHandles.h"
 
 #include <QFileInfo>
 #include <mutex>

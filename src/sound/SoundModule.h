@@ -1,0 +1,14 @@
+#pragma once
+// Finding and loading the sound module, once, when the player first needs it.
+#include "sound/SoundBackend.h"
+
+#include <QString>
+#include <QStringList>
+
+// Where the module is looked for, in order: beside the executable (a build or a copied folder),
+// then in the library folder of an installed program.
+QStringList SoundModuleCandidates(const QString& executableFolder);
+
+// The backend of the module, loaded on the first call. Throws std::runtime_error when no module
+// is found or it cannot be loaded; a later call tries again.
+const TSoundBackend& SoundBackend();
