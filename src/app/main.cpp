@@ -8,6 +8,7 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
+#include "common/FreeMemory.h"
 #include "common/ProgramFolders.h"
 #include "common/Settings.h"
 #include "common/StartOptions.h"
@@ -31,6 +32,7 @@ void BringUp(QWidget& window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeBuffersApart();
     // Answered before QApplication exists: no display is needed to ask for help.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

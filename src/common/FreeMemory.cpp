@@ -10,3 +10,10 @@ void ReturnFreedMemory() {
     malloc_trim(0);
 #endif
 }
+
+void KeepLargeBuffersApart() {
+#ifdef __GLIBC__
+    // The C library's starting limit; setting it also stops it from moving.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}

@@ -2,6 +2,7 @@
 #include "settings/OrvaneOptionsForm.h"
 
 #include "app/Guarded.h"
+#include "app/PlainHeaderView.h"
 #include "common/OptionValues.h"
 #include "common/Settings.h"
 #include "common/UserAgents.h"
@@ -65,6 +66,7 @@ QWidget* TOrvaneOptionsForm::BuildNetworkTab() {
 
 void TOrvaneOptionsForm::BuildUserAgentList(QWidget* tab) {
     ListView1 = new QTreeWidget(tab);
+    ListView1->setHeader(new TPlainHeaderView(ListView1));
     ListView1->setColumnCount(2);
     ListView1->setHeaderLabels({QStringLiteral("ブラウザ"), QStringLiteral("ユーザエージェント")});
     ListView1->setColumnWidth(0, 56);

@@ -38,10 +38,9 @@ const TSoundBackend* Load() {
         failures += "; " + path.toStdString() + ": not a sound module";
         dlclose(handle);
     }
-    throw std::runtime_error(failures.empty()
-                                 ? std::string("The sound module ") + SoundModuleFile +
-                                       " was not found"
-                                 : "Cannot load the sound module" + failures);
+    throw std::runtime_error(failures.empty() ? std::string("The sound module ") + SoundModuleFile +
+                                                    " was not found"
+                                              : "Cannot load the sound module" + failures);
 }
 } // namespace
 

@@ -80,8 +80,8 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     const QString page = QString::fromUtf8(reply).trimmed();
     ASSERT_TRUE(page.endsWith(QStringLiteral(".html"))) << reply.toStdString();
 
-    ASSERT_TRUE(WriteWholeFile(bin.filePath(QStringLiteral("Tesmora.ini")),
-                               "[Sokuho]\r\nEnabled=1\r\n"));
+    ASSERT_TRUE(
+        WriteWholeFile(bin.filePath(QStringLiteral("Tesmora.ini")), "[Sokuho]\r\nEnabled=1\r\n"));
     const QString disk = folder.filePath(QStringLiteral("disk.raw"));
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,5 +1,6 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 
+#include "app/PlainHeaderView.h"
 #include "bulletin/SokuhoPages.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
@@ -83,6 +84,7 @@ void TFunkaSokuhoForm::BuildControls() {
     PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
 
     ListView1 = new QTreeWidget;
+    ListView1->setHeader(new TPlainHeaderView(ListView1));
     ListView1->setColumnCount(3);
     ListView1->setHeaderLabels(
         {QStringLiteral("火山名"), QStringLiteral("速報種別"), QStringLiteral("発表日時")});
