@@ -32,7 +32,7 @@ void BringUp(QWidget& window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    KeepLargeBuffersApart();
+    ShareOneAllocationArena();
     // Answered before QApplication exists: no display is needed to ask for help.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -11,9 +11,8 @@ void ReturnFreedMemory() {
 #endif
 }
 
-void KeepLargeBuffersApart() {
+void ShareOneAllocationArena() {
 #ifdef __GLIBC__
-    // The C library's starting limit; setting it also stops it from moving.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }

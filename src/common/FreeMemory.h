@@ -5,8 +5,9 @@
 // each thread's allocation arena keeps, for good, the room its largest pictures once took.
 void ReturnFreedMemory();
 
-// Lets every large buffer (a decoded picture, a download) take memory of its own that goes back
-// to the system when it is freed. The C library would otherwise raise that size limit to the
-// largest buffer freed so far and take such buffers from the threads' arenas, where the pictures
-// kept between them leave the arenas fragmented. Called once at start, before any thread.
-void KeepLargeBuffersApart();
+// Makes every thread allocate from one arena. Each arena keeps, between pictures, the room of the
+// largest picture it decoded (the C library raises its limits for handing memory back to that
+// size), so an arena per fetch thread would hold an idle picture buffer each; the threads
+// allocate seldom enough that sharing one costs no waiting worth the name. Called once at start,
+// before any thread.
+void ShareOneAllocationArena();
