@@ -19,10 +19,11 @@ using TEntry = const TSoundBackend* (*)();
 
 std::mutex loadLock;
 const TSoundBackend* loaded = nullptr;
+} // namespace
 
-const TSoundBackend* Load() {
+const TSoundBackend& LoadSoundModule(const QStringList& candidates) {
     std::string failures;
-    for (const QString& path : SoundModuleCandidates(AppPath())) {
+    for (const QString& path : candidates) {
         if (!QFileInfo::exists(path))
             continue;
         // Loaded for good: the play-back thread and SDL's own threads run its code.
@@ -34,7 +35,7 @@ const TSoundBackend* Load() {
         }
         if (auto entry = reinterpret_cast<TEntry>(dlsym(handle, SoundModuleEntry)))
             if (const TSoundBackend* backend = entry())
-                return backend;
+                return *backend;
         failures += "; " + path.toStdString() + ": not a sound module";
         dlclose(handle);
     }
@@ -42,7 +43,6 @@ const TSoundBackend* Load() {
                                                     " was not found"
                                               : "Cannot load the sound module" + failures);
 }
-} // namespace
 
 QStringList SoundModuleCandidates(const QString& executableFolder) {
     const QDir folder(executableFolder);
@@ -56,6 +56,6 @@ const TSoundBackend& SoundBackend() {
         return *TesmoraSoundBackend();
     std::lock_guard lock(loadLock);
     if (!loaded)
-        loaded = Load();
+        loaded = &LoadSoundModule(SoundModuleCandidates(AppPath()));
     return *loaded;
 }

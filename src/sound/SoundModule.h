@@ -9,6 +9,10 @@
 // then in the library folder of an installed program.
 QStringList SoundModuleCandidates(const QString& executableFolder);
 
+// Loads the first candidate that exists and returns its backend; the module stays loaded. Throws
+// std::runtime_error when none exists or the one found is not a loadable sound module.
+const TSoundBackend& LoadSoundModule(const QStringList& candidates);
+
 // The backend of the module, loaded on the first call. Throws std::runtime_error when no module
 // is found or it cannot be loaded; a later call tries again.
 const TSoundBackend& SoundBackend();
