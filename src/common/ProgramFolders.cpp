@@ -90,6 +90,11 @@ QString InstalledDataFolder(const QString& executableFolder) {
                            QStringLiteral(TESMORA_DATA_FROM_BIN));
 }
 
+QString InstalledModuleFolder(const QString& executableFolder) {
+    return QDir::cleanPath(executableFolder + QLatin1Char('/') +
+                           QStringLiteral(TESMORA_MODULE_FROM_BIN));
+}
+
 TProgramFolders DecideProgramFolders(const QString& executableFolder, const TUserFolders& user) {
     if (!IsInstalledProgram(executableFolder))
         return PortableFolders(executableFolder);

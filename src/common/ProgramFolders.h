@@ -29,6 +29,8 @@ bool IsWritableFolder(const QString& folder);
 bool IsInstalledProgram(const QString& executableFolder);
 // The installed data folder (share/tesmora beside the bin folder) of an executable's folder.
 QString InstalledDataFolder(const QString& executableFolder);
+// The installed folder of the program's own modules (lib/tesmora beside the bin folder).
+QString InstalledModuleFolder(const QString& executableFolder);
 
 // The one decision. Portable: everything beside the executable. Installed: the settings folder is
 // $XDG_CONFIG_HOME/tesmora, else ~/.config/tesmora; the image folder is Tesmora in the user's

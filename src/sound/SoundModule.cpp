@@ -1,6 +1,7 @@
 #include "sound/SoundModule.h"
 
 #include "common/AppGlobals.h"
+#include "common/ProgramFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +46,9 @@ const TSoundBackend& LoadSoundModule(const QStringList& candidates) {
 }
 
 QStringList SoundModuleCandidates(const QString& executableFolder) {
-    const QDir folder(executableFolder);
-    return {folder.filePath(QLatin1String(SoundModuleFile)),
-            QDir::cleanPath(folder.filePath(QStringLiteral(TESMORA_MODULE_FROM_BIN "/") +
-                                            QLatin1String(SoundModuleFile)))};
+    const QString file = QLatin1String(SoundModuleFile);
+    return {QDir(executableFolder).filePath(file),
+            QDir(InstalledModuleFolder(executableFolder)).filePath(file)};
 }
 
 const TSoundBackend& SoundBackend() {
