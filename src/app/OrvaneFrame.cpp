@@ -35,6 +35,14 @@ void SetFontPixels(QPainter& painter, int pixels) {
     painter.setFont(font);
 }
 
+// White text in the line above the picture; leaves that pen and font set.
+void DrawCaptionLine(QPainter& painter, const QString& text, int tileWidth) {
+    SetFontPixels(painter, kCaptionFontPixels);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(2, 0, tileWidth - 2, kCaptionHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
 // In the picture's top right corner, below the caption line so that its time and count stay
 // readable.
 void DrawBadge(QPainter& painter, const QString& text, int tileWidth) {
@@ -146,10 +154,7 @@ void TOrvaneFrame::DrawFrame(int index) {
             QPainter painter(&FMyBitmap);
             painter.drawImage(0, kCaptionHeight, rec->SmallBitmap);
             FCaption = TileCaption(FVolName, rec->DataTime, index + 1, FPictures.Count());
-            SetFontPixels(painter, kCaptionFontPixels);
-            painter.setPen(Qt::white);
-            painter.drawText(QRect(2, 0, FMyBitmap.width() - 2, kCaptionHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FCaption);
+            DrawCaptionLine(painter, FCaption, FMyBitmap.width());
             if (FPictures.Playing())
                 FillTriangle(painter, {4, 16}, {4, 26}, {9, 21});
             FStateLines.clear();
@@ -176,10 +181,7 @@ void TOrvaneFrame::DrawEmptyTile() {
         FMyBitmap.fill(kEmptyTileBackground);
         {
             QPainter painter(&FMyBitmap);
-            painter.setPen(Qt::white);
-            SetFontPixels(painter, kCaptionFontPixels);
-            painter.drawText(QRect(2, 0, FMyBitmap.width() - 2, kCaptionHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FVolName);
+            DrawCaptionLine(painter, FVolName, FMyBitmap.width());
             SetFontPixels(painter, kStateFontPixels);
             painter.drawText(
                 QRect(0, kCaptionHeight, FMyBitmap.width(), FMyBitmap.height() - kCaptionHeight),
