@@ -2,7 +2,7 @@
 // Handing freed memory back to the system.
 
 // Returns to the system what freed allocations leave unused, where the C library can: otherwise
-// each thread's allocation arena keeps, for good, the room its largest pictures once took.
+// the allocation arena keeps, for good, the room its largest pictures once took.
 void ReturnFreedMemory();
 
 // Makes every thread allocate from one arena. Each arena keeps, between pictures, the room of the
