@@ -2,7 +2,7 @@
 // names.
 #include "camera/CameraPage.h"
 #include "camera/SafeFileName.h"
-#include "common/HttpReplyLines.h"
+#include "http/HttpReplyLines.h"
 
 #include <QByteArray>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Any bytes as a bulletin list page and as a bulletin page: every row links below the list's
 // address, and the title never takes more than three lines.
 #include "bulletin/SokuhoPages.h"
-#include "common/HttpReplyLines.h"
+#include "http/HttpReplyLines.h"
 
 #include <QByteArray>
 #include <cstddef>

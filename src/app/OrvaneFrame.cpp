@@ -3,7 +3,7 @@
 #include "common/ActivityLog.h"
 #include "common/ErrorLog.h"
 #include "common/HandOver.h"
-#include "common/Settings.h"
+#include "settings/Settings.h"
 
 #include <QFont>
 #include <QPolygon>

@@ -8,7 +8,7 @@
 #include "camera/TileMenu.h"
 #include "camera/TilePictures.h"
 #include "camera/TileStatus.h"
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <QImage>
 #include <QPainter>

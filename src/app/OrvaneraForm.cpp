@@ -1,6 +1,5 @@
 #include "app/OrvaneraForm.h"
 
-#include "app/Guarded.h"
 #include "app/SelectVolForm.h"
 #include "app/TileMessages.h"
 #include "archive/OrvaneHourlyAccess.h"
@@ -8,10 +7,11 @@
 #include "common/ErrorLog.h"
 #include "common/Folders.h"
 #include "common/HandOver.h"
-#include "common/LastVols.h"
 #include "common/ProgramFolders.h"
-#include "common/Settings.h"
-#include "common/SettingsIni.h"
+#include "settings/LastVols.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIni.h"
+#include "widgets/Guarded.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

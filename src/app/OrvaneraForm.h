@@ -6,9 +6,9 @@
 #include "archive/HourlySchedule.h"
 #include "camera/TileFetcher.h"
 #include "common/FetchedImages.h"
-#include "common/IniFile.h"
-#include "common/MenuBand.h"
-#include "common/WindowGeometry.h"
+#include "settings/IniFile.h"
+#include "strip/MenuBand.h"
+#include "strip/WindowGeometry.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,10 +1,10 @@
 // Drawing of the main window: the work and buffer bitmaps, the menu band and painting.
-#include "app/Guarded.h"
 #include "app/OrvaneraForm.h"
 #include "common/AppGlobals.h"
-#include "common/BufferCompose.h"
-#include "common/Settings.h"
-#include "common/TColor.h"
+#include "settings/Settings.h"
+#include "settings/TColor.h"
+#include "strip/BufferCompose.h"
+#include "widgets/Guarded.h"
 
 #include <QPainter>
 #include <stdexcept>

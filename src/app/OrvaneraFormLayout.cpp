@@ -1,7 +1,7 @@
 // Tile rectangles and window size of the main window.
-#include "app/Guarded.h"
 #include "app/OrvaneraForm.h"
-#include "common/Settings.h"
+#include "settings/Settings.h"
+#include "widgets/Guarded.h"
 
 void TOrvaneraForm::MakeRects() {
     Guarded("TOrvaneraForm.MakeRects", [&] {

@@ -1,9 +1,9 @@
 // Mouse input of the main window: the menu band, routing to the tiles, and dragging the window
 // by the band's move icon.
-#include "app/Guarded.h"
 #include "app/OrvaneraForm.h"
 #include "common/AppGlobals.h"
-#include "common/Settings.h"
+#include "settings/Settings.h"
+#include "widgets/Guarded.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>

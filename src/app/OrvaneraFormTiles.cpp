@@ -1,13 +1,13 @@
 // Opening the camera tiles of the main window: through the selection dialog, by name when the
 // last run's tiles reopen one by one at start, and the recent list of closed cameras.
-#include "app/Guarded.h"
 #include "app/OrvaneFrame.h"
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
-#include "common/RecentVols.h"
-#include "common/Settings.h"
+#include "settings/RecentVols.h"
+#include "settings/Settings.h"
+#include "widgets/Guarded.h"
 
 void TOrvaneraForm::SetTileParts(TSelectVolForm* selectVolForm, TLargeView* largeView,
                                  TTileFetcherFactory makeFetcher) {

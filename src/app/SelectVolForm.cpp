@@ -2,8 +2,8 @@
 
 #include "camera/VolMarks.h"
 #include "common/ErrorLog.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -4,8 +4,8 @@
 // main window routes the mouse to it and hands it its downloaded pictures.
 #include "common/CycleReport.h"
 #include "common/ImageRec.h"
-#include "common/MenuBand.h"
-#include "common/WindowGeometry.h"
+#include "strip/MenuBand.h"
+#include "strip/WindowGeometry.h"
 
 #include <QImage>
 #include <QString>

@@ -10,9 +10,9 @@
 #include "common/AppGlobals.h"
 #include "common/FreeMemory.h"
 #include "common/ProgramFolders.h"
-#include "common/Settings.h"
-#include "common/StartOptions.h"
-#include "settings/OrvaneOptionsForm.h"
+#include "settings/Settings.h"
+#include "settings/StartOptions.h"
+#include "settings/ui/OrvaneOptionsForm.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 

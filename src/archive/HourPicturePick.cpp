@@ -1,7 +1,7 @@
 #include "archive/HourPicturePick.h"
 
 #include "camera/CameraPage.h"
-#include "common/DateHelpers.h"
+#include "dates/DateHelpers.h"
 
 std::optional<THourPicture> PickHourPicture(const QStringList& lines, TDateTime hourStart,
                                             TDateTime limit) {

@@ -6,9 +6,9 @@
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
-#include "common/Http.h"
-#include "common/HttpStop.h"
-#include "common/Settings.h"
+#include "http/Http.h"
+#include "http/HttpStop.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 

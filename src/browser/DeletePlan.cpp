@@ -1,8 +1,8 @@
 #include "browser/DeletePlan.h"
 
 #include "camera/SafeFileName.h"
-#include "common/DateHelpers.h"
 #include "common/ErrorLog.h"
+#include "dates/DateHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Deleting saved pictures from the browser: what goes is worked out first (so that the user can
 // be asked with the number and the size), then removed. Nothing outside the camera's folder is
 // touched: links are never followed, and a folder reached through a link is not entered.
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <QString>
 #include <stop_token>

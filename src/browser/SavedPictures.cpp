@@ -1,7 +1,7 @@
 #include "browser/SavedPictures.h"
 
-#include "common/DateHelpers.h"
 #include "common/Folders.h"
+#include "dates/DateHelpers.h"
 
 #include <QDir>
 #include <algorithm>

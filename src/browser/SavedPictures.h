@@ -1,7 +1,7 @@
 #pragma once
 // Reading the saved picture tree: image folder / camera / yyyy / MM / dd, the hourly archive
 // pictures in the day folder and the downloaded ones in its hour folders.
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <QString>
 #include <QStringList>

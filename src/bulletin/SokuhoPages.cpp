@@ -1,7 +1,7 @@
 #include "bulletin/SokuhoPages.h"
 
-#include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
+#include "dates/DateHelpers.h"
 
 #include <QRegularExpression>
 

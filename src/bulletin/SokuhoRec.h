@@ -1,6 +1,6 @@
 #pragma once
 // One eruption bulletin as the agency's bulletin list shows it.
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "bulletin/SokuhoRequests.h"
 
-#include "common/Http.h"
-#include "common/HttpStop.h"
+#include "http/Http.h"
+#include "http/HttpStop.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "camera/CycleOutcome.h"
 
-#include "common/HttpErrors.h"
+#include "http/HttpErrors.h"
 
 namespace {
 QString NoPictures() {

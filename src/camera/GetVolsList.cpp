@@ -1,9 +1,9 @@
 #include "camera/GetVolsList.h"
 
 #include "common/ErrorLog.h"
-#include "common/HttpCreate.h"
-#include "common/HttpReplyLines.h"
-#include "common/Settings.h"
+#include "http/HttpCreate.h"
+#include "http/HttpReplyLines.h"
+#include "settings/Settings.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 // The catalogue of the agency's volcano cameras, loaded once at start-up from the camera list
 // page and kept for the run. Used on the interface thread only.
 #include "camera/VolsListParser.h"
-#include "common/HttpClient.h"
+#include "http/HttpClient.h"
 
 #include <memory>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
 #include "common/FreeMemory.h"
-#include "common/Http.h"
-#include "common/Settings.h"
+#include "http/Http.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 

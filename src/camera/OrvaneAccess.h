@@ -5,8 +5,8 @@
 #include "camera/OrvaneAccessIntake.h"
 #include "camera/OrvaneAccessTiming.h"
 #include "common/FetchedImages.h"
-#include "common/HttpClient.h"
 #include "common/StopSignal.h"
+#include "http/HttpClient.h"
 
 #include <QString>
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "camera/OrvaneAccessIntake.h"
 
 #include "camera/CameraPage.h"
-#include "common/DateHelpers.h"
 #include "common/ErrorLog.h"
+#include "dates/DateHelpers.h"
 
 namespace {
 // Remembered names. A name the page still lists is never forgotten, so a page with more than

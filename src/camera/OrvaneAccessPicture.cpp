@@ -3,8 +3,8 @@
 #include "camera/OrvaneAccessThumbnail.h"
 #include "common/ErrorLog.h"
 #include "common/Folders.h"
-#include "common/Settings.h"
 #include "imaging/JpegCodec.h"
+#include "settings/Settings.h"
 
 TPictureHandling PictureHandlingFromSettings(const QString& volName) {
     TSettings& settings = Settings();

@@ -1,6 +1,6 @@
 #pragma once
 // When the camera fetch thread runs its cycles. Tests put in their own clock and intervals.
-#include "common/BootClock.h"
+#include "dates/BootClock.h"
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a downloaded picture into the saved picture tree: image folder, camera, dated folder,
 // file name. Shared by the tiles' download threads and the hourly archiver.
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <QByteArray>
 #include <QString>

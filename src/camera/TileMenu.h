@@ -1,7 +1,7 @@
 #pragma once
 // What a click on a tile's menu bar does, and the texts a tile shows.
-#include "common/DateTime.h"
-#include "common/MenuBand.h"
+#include "dates/DateTime.h"
+#include "strip/MenuBand.h"
 
 #include <QString>
 #include <array>

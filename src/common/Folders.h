@@ -1,6 +1,6 @@
 #pragma once
 // The dated folders of the saved picture tree, and removing a folder tree.
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The large image window's image lock: while it is on, the shown picture stays and newer pictures
 // only turn the mark red; it ends by itself after a fixed time.
-#include "common/BootClock.h"
+#include "dates/BootClock.h"
 
 #include <QString>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
-#include "common/Settings.h"
+#include "settings/Settings.h"
 #include "sound/SoundModule.h"
 
 #include <QFileInfo>

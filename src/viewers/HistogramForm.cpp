@@ -1,6 +1,6 @@
 #include "viewers/HistogramForm.h"
 
-#include "common/IniFile.h"
+#include "settings/IniFile.h"
 #include "viewers/LargeImageForm.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "viewers/LargeImageForm.h"
 
 #include "common/ErrorLog.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
 #include "imaging/PictureWriter.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "viewers/HistogramForm.h"
 
 #include <QAction>

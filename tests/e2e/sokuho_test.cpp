@@ -2,7 +2,7 @@
 // through the simulator's control endpoint is announced with the program's own sound, written by
 // SDL's disk driver, and the bulletin's time is saved at the end.
 #include "TestSupport.h"
-#include "common/Http.h"
+#include "http/Http.h"
 
 #include <QDateTime>
 #include <QDir>

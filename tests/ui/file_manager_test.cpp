@@ -5,9 +5,9 @@
 #include "browser/ui/FileManagerForm.h"
 #include "browser/ui/FileManagerViewerForm.h"
 #include "camera/GetVolsList.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
 #include "imaging/JpegCodec.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "TestPictures.h"
 #include "TestSupport.h"
 #include "browser/ui/FileManagerViewerForm.h"
-#include "common/IniFile.h"
 #include "imaging/JpegCodec.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

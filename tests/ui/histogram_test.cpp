@@ -1,6 +1,6 @@
-#include "common/IniFile.h"
-#include "common/Settings.h"
 #include "imaging/JpegCodec.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 

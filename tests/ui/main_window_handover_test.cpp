@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 #include "common/AppGlobals.h"
 #include "common/FetchedImages.h"
-#include "common/Settings.h"
 #include "main_window_fakes.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QEventLoop>

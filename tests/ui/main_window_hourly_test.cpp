@@ -6,7 +6,7 @@
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
 #include "common/AppGlobals.h"
-#include "common/Settings.h"
+#include "settings/Settings.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -2,8 +2,8 @@
 // blended over the tiles.
 #include "TestSupport.h"
 #include "common/AppGlobals.h"
-#include "common/Settings.h"
 #include "main_window_fakes.h"
+#include "settings/Settings.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

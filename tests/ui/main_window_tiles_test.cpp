@@ -10,8 +10,8 @@
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
-#include "common/Settings.h"
 #include "main_window_fakes.h"
+#include "settings/Settings.h"
 
 #include <QListWidget>
 #include <QPushButton>

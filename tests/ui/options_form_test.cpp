@@ -5,13 +5,13 @@
 #include "TestSupport.h"
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "common/ActivityLog.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
-#include "common/SettingsIni.h"
-#include "common/UserAgents.h"
-#include "settings/OrvaneOptionsForm.h"
-#include "settings/UpDown.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIni.h"
+#include "settings/UserAgents.h"
+#include "settings/ui/OrvaneOptionsForm.h"
 #include "sound/AudioEx.h"
+#include "widgets/UpDown.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -3,8 +3,8 @@
 #include "TestPictures.h"
 #include "TestSupport.h"
 #include "app/OrvaneFrame.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "viewers/LargeImageForm.h"
 
 #include <QPushButton>

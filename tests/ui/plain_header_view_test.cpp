@@ -1,4 +1,4 @@
-#include "app/PlainHeaderView.h"
+#include "widgets/PlainHeaderView.h"
 
 #include <QFont>
 #include <QTreeWidget>

@@ -2,8 +2,8 @@
 #include "SimCatalogue.h"
 #include "TestSupport.h"
 #include "app/SelectVolForm.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QLabel>
 #include <QListWidget>

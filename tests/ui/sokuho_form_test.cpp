@@ -5,9 +5,9 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
-#include "common/HttpConfig.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
+#include "http/HttpConfig.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "sound/SoundPlayer.h"
 
 #include <QElapsedTimer>

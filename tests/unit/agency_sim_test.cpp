@@ -1,8 +1,8 @@
 #include "AgencySim.h"
 #include "TestSupport.h"
-#include "common/Http.h"
-#include "common/Settings.h"
+#include "http/Http.h"
 #include "imaging/JpegCodec.h"
+#include "settings/Settings.h"
 
 #include <QRegularExpression>
 #include <atomic>

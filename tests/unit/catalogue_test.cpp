@@ -2,8 +2,8 @@
 #include "SimCatalogue.h"
 #include "TestSupport.h"
 #include "camera/GetVolsList.h"
-#include "common/HttpConfig.h"
-#include "common/Settings.h"
+#include "http/HttpConfig.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

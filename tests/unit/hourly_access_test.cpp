@@ -6,8 +6,8 @@
 #include "archive/OrvaneHourlyAccess.h"
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
-#include "common/HttpConfig.h"
-#include "common/Settings.h"
+#include "http/HttpConfig.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "archive/HourPicturePick.h"
 #include "archive/HourPictureSave.h"
 #include "archive/HourlySchedule.h"
-#include "common/DateHelpers.h"
+#include "dates/DateHelpers.h"
 #include "imaging/JpegCodec.h"
 
 #include <QDir>

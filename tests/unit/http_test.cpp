@@ -1,8 +1,8 @@
 #include "AgencySim.h"
 #include "TestSupport.h"
-#include "common/Http.h"
-#include "common/HttpStop.h"
-#include "common/Settings.h"
+#include "http/Http.h"
+#include "http/HttpStop.h"
+#include "settings/Settings.h"
 
 #include <QStringList>
 #include <arpa/inet.h>

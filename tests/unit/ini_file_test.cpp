@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "common/DateTime.h"
-#include "common/IniFile.h"
+#include "dates/DateTime.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QStringEncoder>

@@ -5,10 +5,10 @@
 #include "camera/OrvaneAccessPicture.h"
 #include "camera/OrvaneAccessThumbnail.h"
 #include "common/AppGlobals.h"
-#include "common/DateHelpers.h"
-#include "common/Settings.h"
+#include "dates/DateHelpers.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/LevelCorrection.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "common/Password.h"
+#include "settings/Password.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

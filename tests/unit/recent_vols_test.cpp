@@ -1,5 +1,5 @@
 #include "camera/VolMarks.h"
-#include "common/RecentVols.h"
+#include "settings/RecentVols.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/HttpReplyLines.h"
+#include "http/HttpReplyLines.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "common/AppGlobals.h"
-#include "common/IniFile.h"
-#include "common/Password.h"
-#include "common/Settings.h"
-#include "common/SettingsIni.h"
+#include "settings/IniFile.h"
+#include "settings/Password.h"
+#include "settings/Settings.h"
+#include "settings/SettingsIni.h"
 
 #include <QDir>
 #include <functional>

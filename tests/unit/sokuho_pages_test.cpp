@@ -1,6 +1,6 @@
 // The bulletin list rows and the text block of a bulletin page.
 #include "bulletin/SokuhoPages.h"
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "SoundFileWriter.h"
 #include "TestSupport.h"
 #include "common/AppGlobals.h"
-#include "common/Settings.h"
+#include "settings/Settings.h"
 #include "sound/AudioEx.h"
 #include "sound/SoundBackend.h"
 

@@ -1,4 +1,4 @@
-#include "common/StartOptions.h"
+#include "settings/StartOptions.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

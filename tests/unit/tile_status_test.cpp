@@ -1,7 +1,7 @@
 // What a tile says about its camera's connection, and how a download cycle's failure is named.
 #include "camera/CycleOutcome.h"
 #include "camera/TileStatus.h"
-#include "common/HttpErrors.h"
+#include "http/HttpErrors.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

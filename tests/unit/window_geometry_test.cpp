@@ -1,6 +1,6 @@
 // Tile rectangles, window sizes, edge snapping and the menu band's hot rectangles.
-#include "common/MenuBand.h"
-#include "common/WindowGeometry.h"
+#include "strip/MenuBand.h"
+#include "strip/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 

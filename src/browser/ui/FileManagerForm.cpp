@@ -4,8 +4,8 @@
 #include "browser/ui/FileManagerViewerForm.h"
 #include "camera/GetVolsList.h"
 #include "common/ErrorLog.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QActionGroup>

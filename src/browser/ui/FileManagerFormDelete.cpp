@@ -3,7 +3,7 @@
 #include "browser/DateWheel.h"
 #include "browser/ui/DateTimePanel.h"
 #include "browser/ui/FileManagerForm.h"
-#include "common/Settings.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "browser/ui/FileManagerViewerForm.h"
 
 #include "browser/ViewerPicture.h"
-#include "common/IniFile.h"
 #include "imaging/LevelCorrection.h"
+#include "settings/IniFile.h"
 
 #include <QPainter>
 

@@ -1,14 +1,14 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 
-#include "app/PlainHeaderView.h"
 #include "bulletin/SokuhoPages.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
-#include "common/HttpReplyLines.h"
-#include "common/IniFile.h"
-#include "common/Settings.h"
+#include "http/HttpReplyLines.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "sound/SoundPlayer.h"
+#include "widgets/PlainHeaderView.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

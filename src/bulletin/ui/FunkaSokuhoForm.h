@@ -4,7 +4,7 @@
 // showing itself. The downloads run off the interface thread; the steps around them keep their
 // order.
 #include "bulletin/SokuhoRequests.h"
-#include "common/DateTime.h"
+#include "dates/DateTime.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,0 +1,34 @@
+#include "http/HttpConfig.h"
+
+#include "settings/Settings.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> connectTimeoutMs{20000};
+std::atomic<int> readTimeoutMs{20000};
+} // namespace
+
+void SetHttpTimeouts(int connectMs, int readMs) {
+    connectTimeoutMs = connectMs;
+    readTimeoutMs = readMs;
+}
+
+THttpConfig HttpConfigFromSettings() {
+    const TSettings& s = Settings();
+    THttpConfig config;
+    config.ConnectTimeoutMs = connectTimeoutMs;
+    config.ReadTimeoutMs = readTimeoutMs;
+    config.UserAgent = s.UserAgent;
+    config.ProxyEnabled = s.ProxyEnabled;
+    if (config.ProxyEnabled) {
+        config.ProxyServer = s.ProxyServer;
+        config.ProxyPort = s.ProxyPort;
+        config.ProxyAuthEnabled = s.ProxyAuthEnabled;
+        if (config.ProxyAuthEnabled) {
+            config.ProxyUsername = s.ProxyUsername;
+            config.ProxyPassword = s.ProxyPassword;
+        }
+    }
+    return config;
+}

@@ -1,0 +1,11 @@
+#include "http/HttpCreate.h"
+
+void CreateHttp(std::unique_ptr<THttpClient>& client) {
+    client.reset();
+    try {
+        client = std::make_unique<THttpClient>(HttpConfigFromSettings());
+    } catch (...) {
+        // The holder goes on without a client; its next request fails like any other.
+        client.reset();
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The process-wide settings values. Written on the interface thread only; numbers and flags are
+// atomics and texts are LockedText, so the fetch threads may read them at any time.
+#include "common/LockedText.h"
+#include "dates/DateTime.h"
+
+#include <QStringList>
+#include <atomic>
+
+struct TSettings {
+    std::atomic<bool> SnapScreen{true};
+    std::atomic<int> FrameDirection{0};
+    std::atomic<int> FrameColor{0xFF2020}; // 0x00BBGGRR
+    std::atomic<bool> ImageAutoSave{true};
+    std::atomic<bool> DeleteImageFolderOnQuit{false};
+    std::atomic<bool> AutoLevelAdjustment{true};
+    std::atomic<bool> HourlyImages{false};
+    std::atomic<bool> SmallBitmapAutoLevels{true};
+    QStringList RecentVolsList; // interface thread only
+
+    LockedText HomeURL;
+    LockedText ImageURL;
+    std::atomic<int> AccessInterval{120};
+    LockedText UserAgent{QStringLiteral("Orvane v1")};
+
+    std::atomic<int> PlayInterval{2000};
+    std::atomic<bool> PlayLoop{false};
+
+    LockedText ImageFolder;
+
+    std::atomic<bool> ProxyEnabled{false};
+    LockedText ProxyServer;
+    std::atomic<int> ProxyPort{0};
+    std::atomic<bool> ProxyAuthEnabled{false};
+    LockedText ProxyUsername;
+    LockedText ProxyPassword; // always the plain password in memory
+
+    std::atomic<bool> SokuhoEnabled{false};
+    LockedText SokuhoURL;
+    std::atomic<int> SokuhoInterval{180};
+    std::atomic<bool> SoundEnabled{true};
+    LockedText SoundFile;
+    std::atomic<int> SoundVolume{-1000};
+    std::atomic<TDateTime> LastDateTime{0};
+};
+
+// The one instance the whole program reads.
+TSettings& Settings();
+
+// Addresses of the agency's site: the built-in ones, or the pages under the base folder given
+// with the --agency start option.
+QString DefaultCameraListURL();
+QString DefaultImageURL();
+QString DefaultSokuhoURL();
+// Names the site this run talks to; an empty base goes back to the built-in addresses.
+void SetAgencyBase(const QString& baseUrl);
+// True while a base is set: HomeURL, ImageURL and SokuhoURL then hold its pages for the run
+// whatever is stored, and the stored values are left as they are when the settings are saved.
+bool AgencyBaseGiven();

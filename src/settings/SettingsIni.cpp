@@ -1,0 +1,269 @@
+#include "settings/SettingsIni.h"
+
+#include "common/ErrorLog.h"
+#include "common/ProgramFolders.h"
+#include "settings/Password.h"
+
+#include <QDir>
+#include <exception>
+
+namespace {
+const QString kForm = QStringLiteral("Form");
+const QString kFrame = QStringLiteral("Frame");
+const QString kHttp = QStringLiteral("Http");
+const QString kPlay = QStringLiteral("Play");
+const QString kFolder = QStringLiteral("Folder");
+const QString kProxy = QStringLiteral("Proxy");
+const QString kSokuho = QStringLiteral("Sokuho");
+
+constexpr int kMinAccessInterval = 60;
+constexpr int kMaxAccessInterval = 360;
+
+// The built-in values of every setting that has one fixed default.
+const TSettings& BuiltIn() {
+    static const TSettings defaults;
+    return defaults;
+}
+
+QString DefaultImageFolder() {
+    return ProgramFolders().ImageFolder;
+}
+QString DefaultSoundFile() {
+    return ProgramFolders().SoundFile;
+}
+
+QString WithoutIndexPage(QString url) {
+    return url.remove(QStringLiteral("index.html"));
+}
+
+// Runs one key's step; a failure is logged and touches no other key.
+template <typename Step> void Guarded(const QString& name, Step step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        WriteErrorLog(name, QString::fromUtf8(e.what()));
+    } catch (...) {
+        WriteErrorLog(name, QString());
+    }
+}
+} // namespace
+
+QStringList SplitCommaList(const QString& value) {
+    if (value.isEmpty())
+        return {};
+    QStringList entries = value.split(QLatin1Char(','));
+    if (entries.back().isEmpty())
+        entries.removeLast();
+    return entries;
+}
+
+QString JoinCommaList(const QStringList& entries) {
+    QString value;
+    for (const QString& entry : entries)
+        value += entry + QLatin1Char(',');
+    return value;
+}
+
+QString ColorToIniText(int color) {
+    return QLatin1Char('$') + QString::number(static_cast<quint32>(color), 16)
+                                  .rightJustified(6, QLatin1Char('0'))
+                                  .toUpper();
+}
+
+void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
+    const TSettings& d = BuiltIn();
+    const QString name = QStringLiteral("TOrvaneraForm.ReadIni");
+    const auto readBool = [&](const QString& section, const QString& key, std::atomic<bool>& value,
+                              const std::atomic<bool>& def) {
+        Guarded(name, [&] { value = ini.ReadBool(section, key, def); });
+    };
+    const auto readInt = [&](const QString& section, const QString& key, std::atomic<int>& value,
+                             const std::atomic<int>& def) {
+        Guarded(name, [&] { value = ini.ReadInteger(section, key, def); });
+    };
+
+    // Every setting then takes its default; the file itself is left alone at exit.
+    if (!ini.ReadError().isEmpty())
+        WriteErrorLog(name, ini.ReadError());
+    readBool(kForm, QStringLiteral("SnapScreen"), s.SnapScreen, d.SnapScreen);
+    readInt(kForm, QStringLiteral("FrameDirection"), s.FrameDirection, d.FrameDirection);
+
+    Guarded(name, [&] {
+        int color = 0;
+        const QString text =
+            ini.ReadString(kFrame, QStringLiteral("Color"), ColorToIniText(d.FrameColor));
+        s.FrameColor = TryParseIniInteger(text, color) ? color : d.FrameColor.load();
+    });
+    readBool(kFrame, QStringLiteral("ImageAutoSave"), s.ImageAutoSave, d.ImageAutoSave);
+    readBool(kFrame, QStringLiteral("DeleteImageFolderOnQuit"), s.DeleteImageFolderOnQuit,
+             d.DeleteImageFolderOnQuit);
+    readBool(kFrame, QStringLiteral("AutoLevelAdjustment"), s.AutoLevelAdjustment,
+             d.AutoLevelAdjustment);
+    readBool(kFrame, QStringLiteral("HourlyImages"), s.HourlyImages, d.HourlyImages);
+    readBool(kFrame, QStringLiteral("SmallBitmapAutoLevels"), s.SmallBitmapAutoLevels,
+             d.SmallBitmapAutoLevels);
+    Guarded(name, [&] {
+        const QString recent = ini.ReadString(kFrame, QStringLiteral("RecentVols"), QString());
+        if (!recent.isEmpty())
+            s.RecentVolsList = SplitCommaList(recent);
+    });
+    Guarded(name, [&] {
+        lastVols = SplitCommaList(ini.ReadString(kFrame, QStringLiteral("LastVols"), QString()));
+        lastVols.removeAll(QString());
+    });
+
+    // A site named on the command line wins over the stored addresses for this run.
+    const bool agencyGiven = AgencyBaseGiven();
+    Guarded(name, [&] {
+        const QString home = ini.ReadString(kHttp, QStringLiteral("HomeURL"), QString());
+        s.HomeURL = home.isEmpty() || agencyGiven ? DefaultCameraListURL() : home;
+    });
+    Guarded(name, [&] {
+        const QString image = ini.ReadString(kHttp, QStringLiteral("ImageURL"), QString());
+        s.ImageURL = image.isEmpty() || agencyGiven ? DefaultImageURL() : image;
+    });
+    Guarded(name, [&] {
+        const int interval = ini.ReadInteger(kHttp, QStringLiteral("Interval"), d.AccessInterval);
+        s.AccessInterval = interval < kMinAccessInterval || interval > kMaxAccessInterval
+                               ? d.AccessInterval.load()
+                               : interval;
+    });
+    Guarded(name, [&] {
+        s.UserAgent = ini.ReadString(kHttp, QStringLiteral("UserAgent"), d.UserAgent.get());
+    });
+
+    readInt(kPlay, QStringLiteral("Interval"), s.PlayInterval, d.PlayInterval);
+    readBool(kPlay, QStringLiteral("Loop"), s.PlayLoop, d.PlayLoop);
+
+    Guarded(name, [&] {
+        const QString folder =
+            ini.ReadString(kFolder, QStringLiteral("Images"), DefaultImageFolder());
+        s.ImageFolder = folder;
+        // An empty value names no folder; a folder that cannot be made shows when saving fails.
+        if (!folder.isEmpty() && !QDir(folder).exists())
+            QDir().mkpath(folder);
+    });
+
+    readBool(kProxy, QStringLiteral("Enabled"), s.ProxyEnabled, d.ProxyEnabled);
+    Guarded(name,
+            [&] { s.ProxyServer = ini.ReadString(kProxy, QStringLiteral("Server"), QString()); });
+    readInt(kProxy, QStringLiteral("Port"), s.ProxyPort, d.ProxyPort);
+    readBool(kProxy, QStringLiteral("AuthEnabled"), s.ProxyAuthEnabled, d.ProxyAuthEnabled);
+    Guarded(name, [&] {
+        s.ProxyUsername = ini.ReadString(kProxy, QStringLiteral("Username"), QString());
+    });
+    Guarded(name, [&] {
+        const QString stored = ini.ReadString(kProxy, QStringLiteral("Password"), QString());
+        s.ProxyPassword = stored.isEmpty() ? QString() : DecodePassword(stored);
+    });
+
+    readBool(kSokuho, QStringLiteral("Enabled"), s.SokuhoEnabled, d.SokuhoEnabled);
+    Guarded(name, [&] {
+        s.SokuhoURL = agencyGiven ? DefaultSokuhoURL()
+                                  : WithoutIndexPage(ini.ReadString(kSokuho, QStringLiteral("URL"),
+                                                                    DefaultSokuhoURL()));
+    });
+    readInt(kSokuho, QStringLiteral("Interval"), s.SokuhoInterval, d.SokuhoInterval);
+    readBool(kSokuho, QStringLiteral("SoundEnabled"), s.SoundEnabled, d.SoundEnabled);
+    Guarded(name, [&] {
+        s.SoundFile = ini.ReadString(kSokuho, QStringLiteral("SoundFile"), DefaultSoundFile());
+    });
+    readInt(kSokuho, QStringLiteral("SoundVolume"), s.SoundVolume, d.SoundVolume);
+    Guarded(name, [&] {
+        s.LastDateTime = ini.ReadDateTime(kSokuho, QStringLiteral("LastDateTime"), d.LastDateTime);
+    });
+}
+
+void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
+    const QString name = QStringLiteral("TOrvaneraForm.WriteIni");
+    const auto step = [&](auto write) {
+        Guarded(name, write);
+    };
+    // The addresses of a run against a site named on the command line hold for that run only,
+    // also when changed in the settings dialog: the stored ones stay as they are.
+    const bool storeAddresses = !AgencyBaseGiven();
+
+    step([&] { ini.WriteBool(kForm, QStringLiteral("SnapScreen"), s.SnapScreen); });
+    step([&] { ini.WriteInteger(kForm, QStringLiteral("FrameDirection"), s.FrameDirection); });
+
+    step([&] { ini.WriteString(kFrame, QStringLiteral("Color"), ColorToIniText(s.FrameColor)); });
+    step([&] { ini.WriteBool(kFrame, QStringLiteral("ImageAutoSave"), s.ImageAutoSave); });
+    step([&] {
+        ini.WriteBool(kFrame, QStringLiteral("DeleteImageFolderOnQuit"), s.DeleteImageFolderOnQuit);
+    });
+    step([&] {
+        if (!s.RecentVolsList.isEmpty())
+            ini.WriteString(kFrame, QStringLiteral("RecentVols"), JoinCommaList(s.RecentVolsList));
+    });
+    step([&] { ini.WriteString(kFrame, QStringLiteral("LastVols"), JoinCommaList(lastVols)); });
+    step([&] {
+        ini.WriteBool(kFrame, QStringLiteral("AutoLevelAdjustment"), s.AutoLevelAdjustment);
+    });
+    step([&] { ini.WriteBool(kFrame, QStringLiteral("HourlyImages"), s.HourlyImages); });
+    step([&] {
+        ini.WriteBool(kFrame, QStringLiteral("SmallBitmapAutoLevels"), s.SmallBitmapAutoLevels);
+    });
+
+    if (storeAddresses) {
+        step([&] { ini.WriteString(kHttp, QStringLiteral("HomeURL"), s.HomeURL); });
+        step([&] { ini.WriteString(kHttp, QStringLiteral("ImageURL"), s.ImageURL); });
+    }
+    step([&] { ini.WriteInteger(kHttp, QStringLiteral("Interval"), s.AccessInterval); });
+    step([&] { ini.WriteString(kHttp, QStringLiteral("UserAgent"), s.UserAgent); });
+
+    step([&] { ini.WriteInteger(kPlay, QStringLiteral("Interval"), s.PlayInterval); });
+    step([&] { ini.WriteBool(kPlay, QStringLiteral("Loop"), s.PlayLoop); });
+
+    step([&] { ini.WriteString(kFolder, QStringLiteral("Images"), s.ImageFolder); });
+
+    step([&] { ini.WriteBool(kProxy, QStringLiteral("Enabled"), s.ProxyEnabled); });
+    step([&] { ini.WriteString(kProxy, QStringLiteral("Server"), s.ProxyServer); });
+    step([&] { ini.WriteInteger(kProxy, QStringLiteral("Port"), s.ProxyPort); });
+    step([&] { ini.WriteBool(kProxy, QStringLiteral("AuthEnabled"), s.ProxyAuthEnabled); });
+    step([&] { ini.WriteString(kProxy, QStringLiteral("Username"), s.ProxyUsername); });
+    step([&] {
+        const QString password = s.ProxyPassword;
+        const QString stored = EncodePassword(password);
+        // A password that could not be sealed keeps the value already stored: it is never
+        // written readable, and never silently dropped.
+        if (password.isEmpty() || !stored.isEmpty())
+            ini.WriteString(kProxy, QStringLiteral("Password"), stored);
+    });
+
+    step([&] { ini.WriteBool(kSokuho, QStringLiteral("Enabled"), s.SokuhoEnabled); });
+    if (storeAddresses)
+        step([&] { ini.WriteString(kSokuho, QStringLiteral("URL"), s.SokuhoURL); });
+    step([&] { ini.WriteInteger(kSokuho, QStringLiteral("Interval"), s.SokuhoInterval); });
+    step([&] { ini.WriteBool(kSokuho, QStringLiteral("SoundEnabled"), s.SoundEnabled); });
+    step([&] { ini.WriteString(kSokuho, QStringLiteral("SoundFile"), s.SoundFile); });
+    step([&] { ini.WriteInteger(kSokuho, QStringLiteral("SoundVolume"), s.SoundVolume); });
+    step([&] { ini.WriteDateTime(kSokuho, QStringLiteral("LastDateTime"), s.LastDateTime); });
+}
+
+void ResetSettingsToDefaults(TSettings& s) {
+    const TSettings& d = BuiltIn();
+    s.SnapScreen = d.SnapScreen.load();
+    s.FrameDirection = d.FrameDirection.load();
+    s.FrameColor = d.FrameColor.load();
+    s.ImageAutoSave = d.ImageAutoSave.load();
+    s.DeleteImageFolderOnQuit = d.DeleteImageFolderOnQuit.load();
+    s.HourlyImages = d.HourlyImages.load();
+    s.HomeURL = DefaultCameraListURL();
+    s.ImageURL = DefaultImageURL();
+    s.AccessInterval = d.AccessInterval.load();
+    s.UserAgent = d.UserAgent.get();
+    s.PlayInterval = d.PlayInterval.load();
+    s.PlayLoop = d.PlayLoop.load();
+    s.ProxyEnabled = d.ProxyEnabled.load();
+    s.ProxyServer = QString();
+    s.ProxyPort = d.ProxyPort.load();
+    s.ProxyAuthEnabled = d.ProxyAuthEnabled.load();
+    s.ProxyUsername = QString();
+    s.ProxyPassword = QString();
+    s.SokuhoEnabled = d.SokuhoEnabled.load();
+    s.SokuhoURL = WithoutIndexPage(DefaultSokuhoURL());
+    s.SokuhoInterval = d.SokuhoInterval.load();
+    s.SoundEnabled = d.SoundEnabled.load();
+    s.SoundFile = DefaultSoundFile();
+    s.SoundVolume = d.SoundVolume.load();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Reading and writing every setting of the settings file, with the rules that apply to each.
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+
+#include <QStringList>
+
+// Fills every setting from the file; lastVols gets the cameras of the previous run, empty entries
+// dropped. A failure on one key is logged as "TOrvaneraForm.ReadIni" and leaves that key only at
+// its default; so is a file that could not be read. Creates the image folder when it is missing.
+// While AgencyBaseGiven, the three addresses are that site's pages and WriteIni leaves the stored
+// ones untouched.
+void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols);
+// Writes every setting; lastVols is written exactly as given (the main window passes one slot per
+// tile position). Failures are logged as "TOrvaneraForm.WriteIni".
+void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols);
+// The settings dialog's defaults: every setting except SmallBitmapAutoLevels,
+// AutoLevelAdjustment, ImageFolder, LastDateTime and the camera lists.
+void ResetSettingsToDefaults(TSettings& s);
+
+// Comma lists as stored: each entry followed by a comma; reading drops only the empty text after
+// the last comma.
+QStringList SplitCommaList(const QString& value);
+QString JoinCommaList(const QStringList& entries);
+// "$" and at least six upper-case hexadecimal digits.
+QString ColorToIniText(int color);
