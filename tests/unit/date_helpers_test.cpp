@@ -1,5 +1,8 @@
 #include "TestSupport.h"
-#include "common/DateHelpers.h"
+#include "dates/AgencyTime.h"
+#include "dates/DateHelpers.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -73,4 +76,31 @@ TEST(DateHelpers, EraDatesInHeiseiAndReiwa) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(HeiseiToDateTime(c.text), c.expected) << c.text.toStdString();
     EXPECT_EQ(LogLines(app), 0);
+}
+
+TEST(AgencyTime, InstantsReadOnTheJapaneseClockWhateverTheirZone) {
+    struct Case {
+        const char* name;
+        QDateTime instant;
+        TDateTime agency;
+    };
+    const Case cases[] = {
+        {"UTC midnight", QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC),
+         At(2024, 1, 1, 9, 0, 0)},
+        {"UTC evening crosses the date", QDateTime(QDate(2024, 12, 31), QTime(15, 30), Qt::UTC),
+         At(2025, 1, 1, 0, 30, 0)},
+        {"Sydney summer time (UTC+11)",
+         QDateTime(QDate(2024, 1, 15), QTime(12, 0), QTimeZone(11 * 3600)),
+         At(2024, 1, 15, 10, 0, 0)},
+        {"Berlin summer time (UTC+2)", QDateTime(QDate(2024, 7, 1), QTime(2, 0), QTimeZone(7200)),
+         At(2024, 7, 1, 9, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(ToAgencyTime(c.instant), c.agency) << c.name;
+        EXPECT_EQ(FromAgencyTime(c.agency).toMSecsSinceEpoch(), c.instant.toMSecsSinceEpoch())
+            << c.name;
+    }
+    const qint64 difference =
+        std::abs(FromAgencyTime(AgencyNow()).secsTo(QDateTime::currentDateTimeUtc()));
+    EXPECT_LE(difference, 2);
 }
