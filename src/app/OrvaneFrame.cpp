@@ -6,8 +6,10 @@
 #include "settings/Settings.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPolygon>
 #include <exception>
+#include <functional>
 
 namespace {
 constexpr int kCaptionHeight = 13;
@@ -18,6 +20,8 @@ const QColor kEmptyTileBackground(0x30, 0x30, 0x38);
 constexpr int kStateFontPixels = 12;
 constexpr int kBadgeMargin = 2;
 constexpr double kMenuBarOpacity = 150 / 255.0;
+// The hot rectangle of the play icon.
+constexpr int kPlayIconIndex = 0;
 
 void LogFailure(const char* name, const std::exception& e) {
     WriteErrorLog(QString::fromLatin1(name), QString::fromLocal8Bit(e.what()));
@@ -35,12 +39,20 @@ void SetFontPixels(QPainter& painter, int pixels) {
     painter.setFont(font);
 }
 
-// White text in the line above the picture; leaves that pen and font set.
-void DrawCaptionLine(QPainter& painter, const QString& text, int tileWidth) {
+constexpr int kCaptionLeft = 2;
+// The play icon is dimmed by this much while there are too few pictures to play.
+const QColor kDimmed(0, 0, 0, 150);
+
+// White text in the line above the picture; leaves that pen and font set. text gets the font's
+// metrics and the width of the line and returns what to draw there.
+QString DrawCaptionLine(QPainter& painter, int tileWidth,
+                        const std::function<QString(const QFontMetrics&, int)>& text) {
     SetFontPixels(painter, kCaptionFontPixels);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(2, 0, tileWidth - 2, kCaptionHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const QRect line(kCaptionLeft, 0, tileWidth - kCaptionLeft, kCaptionHeight);
+    const QString drawn = text(painter.fontMetrics(), line.width());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, drawn);
+    return drawn;
 }
 
 // In the picture's top right corner, below the caption line so that its time and count stay
@@ -154,7 +166,11 @@ void TOrvaneFrame::DrawFrame(int index) {
             QPainter painter(&FMyBitmap);
             painter.drawImage(0, kCaptionHeight, rec->SmallBitmap);
             FCaption = TileCaption(FVolName, rec->DataTime, index + 1, FPictures.Count());
-            DrawCaptionLine(painter, FCaption, FMyBitmap.width());
+            FDrawnCaption = DrawCaptionLine(
+                painter, FMyBitmap.width(), [&](const QFontMetrics& metrics, int width) {
+                    return FitTileCaption(FVolName, rec->DataTime, index + 1, FPictures.Count(),
+                                          metrics, width);
+                });
             if (FPictures.Playing())
                 FillTriangle(painter, {4, 16}, {4, 26}, {9, 21});
             FStateLines.clear();
@@ -181,7 +197,10 @@ void TOrvaneFrame::DrawEmptyTile() {
         FMyBitmap.fill(kEmptyTileBackground);
         {
             QPainter painter(&FMyBitmap);
-            DrawCaptionLine(painter, FVolName, FMyBitmap.width());
+            FDrawnCaption = DrawCaptionLine(
+                painter, FMyBitmap.width(), [this](const QFontMetrics& metrics, int width) {
+                    return metrics.elidedText(FVolName, Qt::ElideRight, width);
+                });
             SetFontPixels(painter, kStateFontPixels);
             painter.drawText(
                 QRect(0, kCaptionHeight, FMyBitmap.width(), FMyBitmap.height() - kCaptionHeight),
@@ -212,7 +231,13 @@ void TOrvaneFrame::DrawMenuBar(QPainter& painter) {
         painter.drawImage(0, barTop, *FContext.MenuBar2);
         painter.setOpacity(1.0);
     }
-    if (!FContext.MenuRects2 || FPictures.Count() == 0)
+    if (!FContext.MenuRects2)
+        return;
+    if (!FPictures.CanPlay()) {
+        const TRect& play = (*FContext.MenuRects2)[kPlayIconIndex];
+        painter.fillRect(play.ToQRect().translated(0, barTop), kDimmed);
+    }
+    if (FPictures.Count() == 0)
         return;
     const TRect& scale = (*FContext.MenuRects2)[6];
     const int x = scale.Left + MarkerOffset(FPictures.Current(), FPictures.Count(), scale.Width());
@@ -293,8 +318,11 @@ void TOrvaneFrame::DblClick(Qt::KeyboardModifiers, int, int) {
 }
 
 void TOrvaneFrame::PlayMovie() {
-    if (!FPictures.Play())
+    const TTilePictures::TPlayStart start = FPictures.Play();
+    if (start == TTilePictures::TPlayStart::Refused)
         return;
+    if (start == TTilePictures::TPlayStart::FromFirst)
+        DrawFrame(FPictures.Current());
     FMovieTimer.setInterval(Settings().PlayInterval.load());
     FMovieTimer.start();
 }
@@ -352,6 +380,20 @@ void TOrvaneFrame::SetCanLarge(bool value) {
     // Another tile feeds the window now: what this one handed last is no longer shown.
     if (!value)
         FLargeRec = nullptr;
+}
+
+QString TOrvaneFrame::ToolTipAt(int x, int y, TRect& area) const {
+    if (FClassClosing || !FContext.MenuRects2)
+        return {};
+    const int barTop = FMyBitmap.height() - TileMenuBarHeight;
+    const int index = TileMenuIndexAt(x, y - barTop, *FContext.MenuRects2);
+    if (index < 0)
+        return {};
+    const TRect& hot = (*FContext.MenuRects2)[index];
+    area = {hot.Left, hot.Top + barTop, hot.Right, hot.Bottom + barTop};
+    if (index == kPlayIconIndex && !FPictures.CanPlay())
+        return TilePlayRefusedToolTip();
+    return TileMenuToolTip(TileMenuAction(x, y - barTop, *FContext.MenuRects2));
 }
 
 void TOrvaneFrame::CloseFrame() {

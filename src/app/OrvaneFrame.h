@@ -54,9 +54,13 @@ public:
     // State shown, for the main window and for checks.
     const TTilePictures& Pictures() const { return FPictures; }
     int QueuedCount() const { return static_cast<int>(FImageQueue.size()); }
-    // The tile's own picture as last drawn, and its caption line.
+    QString ToolTipAt(int x, int y, TRect& area) const override;
+
+    // The tile's own picture as last drawn, and its caption line: in full, and as drawn with the
+    // camera name shortened to fit.
     const QImage& Bitmap() const { return FMyBitmap; }
     const QString& Caption() const { return FCaption; }
+    const QString& DrawnCaption() const { return FDrawnCaption; }
     // The connection state as last drawn: the lines of a tile without pictures, the badge of one
     // with pictures (empty for none).
     const QStringList& StateLines() const { return FStateLines; }
@@ -87,6 +91,7 @@ private:
     TTileDeps FDeps;
     QImage FMyBitmap;
     QString FCaption;
+    QString FDrawnCaption;
     TTileStatus FStatus;
     QStringList FStateLines;
     QString FBadge;

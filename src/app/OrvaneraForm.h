@@ -142,8 +142,9 @@ private:
     void CamFrameClick(int x, int y);
     void CamFrameDblClick(int x, int y);
 
-    // The tooltip of the band icon under the mouse.
+    // The tooltip of the band icon or tile icon under the mouse.
     void ShowMenuToolTip(const QHelpEvent& e);
+    QString ToolTipAt(int x, int y, QRect& area) const;
     void StartDrag(QPoint localPos, QPoint globalPos);
     void DragTo(QPoint globalPos);
 

@@ -158,13 +158,35 @@ void TOrvaneraForm::CamFrameDblClick(int x, int y) {
 }
 
 void TOrvaneraForm::ShowMenuToolTip(const QHelpEvent& e) {
-    // The band is drawn, not built of widgets: its hot rectangles carry the tooltips.
-    const int index = AppClosing ? -1 : MainMenuIndexAt(e.pos().x(), e.pos().y());
-    if (index < 0) {
+    QRect area;
+    const QString text = AppClosing ? QString() : ToolTipAt(e.pos().x(), e.pos().y(), area);
+    if (text.isEmpty())
         QToolTip::hideText();
-        return;
+    else
+        QToolTip::showText(e.globalPos(), text, this, area);
+}
+
+// The band and the tiles' menu bars are drawn, not built of widgets: their hot rectangles carry
+// the tooltips.
+QString TOrvaneraForm::ToolTipAt(int x, int y, QRect& area) const {
+    if (InMenuBand(y)) {
+        const int index = MainMenuIndexAt(x, y);
+        if (index < 0)
+            return {};
+        area = FMenuRects[index].ToQRect();
+        return MainMenuToolTip(index);
     }
-    QToolTip::showText(e.globalPos(), MainMenuToolTip(index), this, FMenuRects[index].ToQRect());
+    const TTileRects& rects = SelectedRects();
+    for (int i = 0; i < FrameCount(); ++i) {
+        const TRect& r = rects[i];
+        if (!r.Contains(x, y))
+            continue;
+        TRect hot;
+        const QString text = FFrames[i]->ToolTipAt(x - r.Left, y - r.Top, hot);
+        area = hot.ToQRect().translated(r.Left, r.Top);
+        return text;
+    }
+    return {};
 }
 
 void TOrvaneraForm::StartDrag(QPoint localPos, QPoint globalPos) {

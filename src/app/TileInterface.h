@@ -62,6 +62,8 @@ public:
     virtual void Leave() = 0;
     virtual void Click(Qt::KeyboardModifiers shift, int x, int y) = 0;
     virtual void DblClick(Qt::KeyboardModifiers shift, int x, int y) = 0;
+    // The tooltip of the menu icon at (x, y), with its area in tile coordinates; empty for none.
+    virtual QString ToolTipAt(int x, int y, TRect& area) const = 0;
 
     // This tile feeds the large image window; at most one tile has it.
     virtual bool CanLarge() const = 0;

@@ -36,11 +36,14 @@ const TImageListRec* TTilePictures::At(int index) const {
     return FList[static_cast<size_t>(index)].get();
 }
 
-bool TTilePictures::Play() {
-    if (FPlaying || Count() <= PlayMinimum)
-        return false;
+TTilePictures::TPlayStart TTilePictures::Play() {
+    if (FPlaying || !CanPlay())
+        return TPlayStart::Refused;
     FPlaying = true;
-    return true;
+    if (FCurrent != Count() - 1)
+        return TPlayStart::Started;
+    FCurrent = 0;
+    return TPlayStart::FromFirst;
 }
 
 bool TTilePictures::Stop() {

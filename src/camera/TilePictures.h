@@ -25,8 +25,13 @@ public:
     const TImageListRec* CurrentRec() const;
     const TImageListRec* At(int index) const;
 
-    // True when playback started; nothing is drawn until its first step.
-    bool Play();
+    // There are enough pictures for playback.
+    bool CanPlay() const { return Count() > PlayMinimum; }
+    enum class TPlayStart { Refused, Started, FromFirst };
+    // Playback goes on from the picture shown; from the newest, the way a player at the end of a
+    // clip starts again, it starts from the oldest (FromFirst: draw it). Nothing else is drawn
+    // until the first step.
+    TPlayStart Play();
     // Each returns true when it changed what is shown and the tile must draw.
     bool Stop(); // ends playback; the play mark goes
     bool Prev();

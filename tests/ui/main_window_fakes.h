@@ -57,6 +57,10 @@ public:
     void DblClick(Qt::KeyboardModifiers, int x, int y) override {
         Log(QStringLiteral("DblClick %1,%2").arg(x).arg(y));
     }
+    QString ToolTipAt(int x, int y, TRect& area) const override {
+        area = {x - 1, y - 1, x + 1, y + 1};
+        return FName + QStringLiteral(" tip %1,%2").arg(x).arg(y);
+    }
     bool CanLarge() const override { return Large; }
     void SetCanLarge(bool value) override { Large = value; }
 

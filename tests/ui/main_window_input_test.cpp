@@ -56,7 +56,9 @@ TEST_F(MainWindowInput, BandIconsActOnClick) {
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(MainWindowInput, BandIconsNameWhatTheyDoOnHover) {
+TEST_F(MainWindowInput, BandAndTileIconsNameWhatTheyDoOnHover) {
+    // The tile answers for its own icons, in its own coordinates.
+    AddFakeTile(*form, QStringLiteral("B"), &calls);
     struct Row {
         QPoint at;
         QString tip; // empty: no tooltip
@@ -68,7 +70,9 @@ TEST_F(MainWindowInput, BandIconsNameWhatTheyDoOnHover) {
         {{128, 15}, QStringLiteral("移動")},
         {{158, 15}, QStringLiteral("終了 / Shift: 閉じる")},
         {{30, 15}, QString()},
-        {{100, 100}, QString()},
+        {{100, 100}, QStringLiteral("B tip 92,92")},
+        {{38, 130}, QStringLiteral("B tip 30,122")},
+        {{172, 100}, QString()},
     };
     for (const Row& row : rows) {
         HoverAt(*form, row.at);

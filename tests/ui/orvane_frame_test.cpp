@@ -7,8 +7,10 @@
 #include "settings/Settings.h"
 #include "viewers/LargeImageForm.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -23,6 +25,7 @@ const QPoint kStop(53, kBarTop + 20);
 const QPoint kPrev(6, kBarTop + 20);
 const QPoint kNext(76, kBarTop + 20);
 const QPoint kFirst(6, kBarTop + 5);
+const QPoint kLast(140, kBarTop + 5);
 const QPoint kEnlarge(117, kBarTop + 20);
 const QPoint kClose(140, kBarTop + 20);
 
@@ -68,6 +71,30 @@ public:
     std::vector<int> Closes;
     std::vector<TOrvaneFrame*> Tiles;
 };
+
+// The caption line as the tile draws it, on a line wide enough for any caption.
+QImage CaptionLine(const QString& text) {
+    QImage line(600, 13, QImage::Format_RGB32);
+    line.fill(Qt::black);
+    QPainter painter(&line);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(2, 0, 598, 13), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     text);
+    return line;
+}
+
+// The rightmost column with ink, or -1.
+int RightmostInk(const QImage& line) {
+    int right = -1;
+    for (int y = 0; y < line.height(); ++y)
+        for (int x = 0; x < line.width(); ++x)
+            if (qGray(line.pixel(x, y)) > 0)
+                right = std::max(right, x);
+    return right;
+}
 
 TDateTime Minute(int m) {
     TDateTime t = 0;
@@ -225,6 +252,101 @@ TEST_F(OrvaneFrameTest, PlayNeedsTwentyOnePicturesAndEndsOnTheNewestWithoutLoop)
     EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:20:00 (21/21)"));
     // Drawn once more at the end, without the play mark.
     EXPECT_NE(tile->Bitmap().pixel(5, 21), kGreen);
+}
+
+TEST_F(OrvaneFrameTest, CaptionShortensTheNameSoThatTheTimeAndTheCountShowWhole) {
+    TempAppPath app;
+    const QString names[] = {
+        QStringLiteral("桜島（牛根）"),
+        QStringLiteral("草津白根山（逢ノ峰）"),
+        QStringLiteral("雌阿寒岳（阿寒湖畔）"),
+        QStringLiteral("阿蘇山（中岳第一火口西側監視カメラ）"),
+    };
+    for (int count = 1; count <= 4; ++count) {
+        std::vector<std::unique_ptr<TOrvaneFrame>> tiles;
+        for (int i = 0; i < count; ++i) {
+            tiles.push_back(MakeTile(i, names[(i + count) % 4]));
+            // One picture, or thirty for the widest count.
+            Feed(*tiles.back(), 0, i % 2 == 0 ? 0 : 29);
+        }
+        for (const auto& tile : tiles) {
+            const QString name = tile->VolName();
+            const QString drawn = tile->DrawnCaption();
+            SCOPED_TRACE(
+                QStringLiteral("%1 of %2 tiles: %3").arg(name).arg(count).arg(drawn).toStdString());
+            const QString tail = tile->Caption().mid(name.size());
+            ASSERT_TRUE(tail.startsWith(QLatin1Char(' ')));
+            EXPECT_TRUE(drawn.endsWith(tail));
+            const QString shownName = drawn.left(drawn.size() - tail.size());
+            if (shownName != name) {
+                EXPECT_TRUE(shownName.endsWith(QChar(0x2026)));
+                EXPECT_TRUE(name.startsWith(shownName.chopped(1)));
+            }
+            const QImage line = CaptionLine(drawn);
+            EXPECT_LT(RightmostInk(line), TileWidth) << "runs past the tile";
+            EXPECT_EQ(tile->Bitmap().copy(0, 0, TileWidth, 13), line.copy(0, 0, TileWidth, 13))
+                << "the tile draws what it says";
+        }
+        FHost.Tiles.clear();
+    }
+    // The usual short name stays whole; a long one no longer fits whole.
+    EXPECT_LT(RightmostInk(CaptionLine(QStringLiteral("桜島（牛根） 16:51:00 (30/30)"))),
+              TileWidth);
+    EXPECT_GE(RightmostInk(CaptionLine(QStringLiteral("草津白根山（逢ノ峰） 16:51:00 (1/4)"))),
+              TileWidth);
+}
+
+TEST_F(OrvaneFrameTest, PlayOnTheNewestPictureStartsFromTheOldest) {
+    TempAppPath app;
+    Settings().PlayInterval = 60000;
+    auto tile = MakeTile(0);
+    Feed(*tile, 0, 20);
+    ASSERT_EQ(tile->Caption(), QStringLiteral("浅間山 10:20:00 (21/21)"));
+    Click(*tile, kPlay);
+    EXPECT_TRUE(tile->Pictures().Playing());
+    EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:00:00 (1/21)"));
+    EXPECT_EQ(tile->Bitmap().pixel(5, 21), kGreen);
+}
+
+TEST_F(OrvaneFrameTest, MenuIconsNameWhatTheyDoAndPlayIsDimmedUntilItCanRun) {
+    TempAppPath app;
+    auto tile = MakeTile(0);
+    Feed(*tile, 0, 19);
+    tile->Move(10, kBarTop + 1);
+    ASSERT_TRUE(tile->MenuMode());
+    struct Row {
+        QPoint at;
+        QString tip; // empty: no tooltip
+    };
+    const Row rows[] = {
+        {kFirst, QStringLiteral("最初の画像")},
+        {kLast, QStringLiteral("最新の画像")},
+        {kPrev, QStringLiteral("前の画像")},
+        {kNext, QStringLiteral("次の画像")},
+        {kPlay, QStringLiteral("21枚以上で再生できます")},
+        {kStop, QStringLiteral("停止")},
+        {kEnlarge, QStringLiteral("拡大表示")},
+        {kClose, QStringLiteral("閉じる")},
+        {QPoint(80, kBarTop + 8), QString()}, // the scale
+        {QPoint(80, 40), QString()},          // the picture
+    };
+    for (const Row& row : rows) {
+        TRect area;
+        EXPECT_EQ(tile->ToolTipAt(row.at.x(), row.at.y(), area), row.tip)
+            << row.at.x() << "," << row.at.y();
+        if (!row.tip.isEmpty()) {
+            EXPECT_TRUE(area.Contains(row.at.x(), row.at.y())) << row.tip.toStdString();
+        }
+    }
+    const auto brightness = [&](QPoint p) {
+        return qGray(tile->Bitmap().pixel(p));
+    };
+    EXPECT_LT(brightness(kPlay) + 40, brightness(kStop)) << "dimmed";
+
+    Feed(*tile, 20, 20);
+    TRect area;
+    EXPECT_EQ(tile->ToolTipAt(kPlay.x(), kPlay.y(), area), QStringLiteral("再生"));
+    EXPECT_EQ(brightness(kPlay), brightness(kStop));
 }
 
 TEST_F(OrvaneFrameTest, LoopWrapsToTheOldestAndRunsUntilStopped) {

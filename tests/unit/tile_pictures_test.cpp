@@ -54,12 +54,14 @@ TEST(TilePictures, LateOlderPictureIsSortedToTheFrontAndTrimmedWhenFull) {
 TEST(TilePictures, PlaybackNeedsMoreThanTwentyPicturesAndRefusesStepping) {
     TTilePictures pictures;
     Fill(pictures, 20);
-    EXPECT_FALSE(pictures.Play());
+    EXPECT_FALSE(pictures.CanPlay());
+    EXPECT_EQ(pictures.Play(), TTilePictures::TPlayStart::Refused);
     EXPECT_FALSE(pictures.Playing());
     pictures.Add(Rec(20));
+    EXPECT_TRUE(pictures.CanPlay());
     ASSERT_TRUE(pictures.First());
-    EXPECT_TRUE(pictures.Play());
-    EXPECT_FALSE(pictures.Play());
+    EXPECT_EQ(pictures.Play(), TTilePictures::TPlayStart::Started);
+    EXPECT_EQ(pictures.Play(), TTilePictures::TPlayStart::Refused);
     EXPECT_FALSE(pictures.Next());
     EXPECT_FALSE(pictures.Prev());
     EXPECT_FALSE(pictures.First());
@@ -86,10 +88,14 @@ TEST(TilePictures, ArrivalDuringPlaybackNeitherJumpsNorTrims) {
     EXPECT_EQ(MinuteOf(pictures.CurrentRec()), 32);
 }
 
-TEST(TilePictures, PlaybackEndsOnTheNewestOrWrapsWithLoop) {
+TEST(TilePictures, PlayOnTheNewestStartsFromTheOldestAndEndsOnTheNewestOrWraps) {
     TTilePictures once;
     Fill(once, 21);
-    ASSERT_TRUE(once.Play());
+    ASSERT_EQ(once.Current(), 20);
+    EXPECT_EQ(once.Play(), TTilePictures::TPlayStart::FromFirst);
+    EXPECT_EQ(once.Current(), 0);
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_EQ(once.MovieStep(false), TTilePictures::TMovieStep::Stepped) << i;
     EXPECT_EQ(once.MovieStep(false), TTilePictures::TMovieStep::Ended);
     EXPECT_FALSE(once.Playing());
     EXPECT_EQ(once.Current(), 20);
@@ -97,7 +103,9 @@ TEST(TilePictures, PlaybackEndsOnTheNewestOrWrapsWithLoop) {
 
     TTilePictures looping;
     Fill(looping, 21);
-    looping.Play();
+    looping.Prev();
+    EXPECT_EQ(looping.Play(), TTilePictures::TPlayStart::Started);
+    EXPECT_EQ(looping.MovieStep(true), TTilePictures::TMovieStep::Stepped);
     EXPECT_EQ(looping.MovieStep(true), TTilePictures::TMovieStep::Stepped);
     EXPECT_EQ(looping.Current(), 0);
     EXPECT_TRUE(looping.Playing());
