@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -44,7 +46,6 @@ THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm)
     : QDialog(&largeImageForm, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
       FLargeImageForm(largeImageForm) {
     setWindowTitle(QStringLiteral("ヒストグラム"));
-    setFixedSize(378, 149);
     move(ini.ReadInteger(kSection, QStringLiteral("Left"), 300),
          ini.ReadInteger(kSection, QStringLiteral("Top"), 300));
 
@@ -63,19 +64,15 @@ THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm)
         PaintBox2MouseDown(button, x);
     };
 
-    (new QLabel(QStringLiteral("左クリック"), this))->move(16, 128);
-    (new QLabel(QStringLiteral("右クリック"), this))->move(230, 128);
-
-    const auto button = [this](const QString& caption, int top) {
-        auto* b = new QPushButton(caption, this);
-        b->setGeometry(288, top, 75, 25);
-        b->setAutoDefault(false);
-        return b;
-    };
-    Button1 = button(QStringLiteral("閉じる"), 16);
-    Button4 = button(QStringLiteral("Auto"), 47);
-    Button5 = button(QStringLiteral("リセット"), 78);
-    Button3 = button(QStringLiteral("更新"), 109);
+    FLabel1 = new QLabel(QStringLiteral("左クリック"), this);
+    FLabel2 = new QLabel(QStringLiteral("右クリック"), this);
+    FLabel1->setObjectName(QStringLiteral("Label1"));
+    FLabel2->setObjectName(QStringLiteral("Label2"));
+    Button1 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button4 = new QPushButton(QStringLiteral("Auto"), this);
+    Button5 = new QPushButton(QStringLiteral("リセット"), this);
+    Button3 = new QPushButton(QStringLiteral("更新"), this);
+    LayOut();
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Button5);
@@ -85,6 +82,40 @@ THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm)
     connect(Button5, &QPushButton::clicked, this, &THistogramForm::Button5Click);
 
     FLargeImageForm.SetHistogramForm(this);
+}
+
+// The places of the design, grown where the font needs more room: the labels stay under the
+// two ends of the strip and the buttons keep their column, so no text runs into another.
+void THistogramForm::LayOut() {
+    constexpr int stripLeft = 16;
+    constexpr int stripRight = stripLeft + TManualLevels::Width;
+    constexpr int labelTop = 128;
+    constexpr int buttonLeft = 288;
+    constexpr int buttonGap = 6;
+    FLabel1->adjustSize();
+    FLabel2->adjustSize();
+    FLabel1->move(stripLeft, labelTop);
+    FLabel2->move(stripRight - FLabel2->width(), labelTop);
+
+    const QFontMetrics metrics = fontMetrics();
+    const int textPadding = 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                                 style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    int buttonWidth = 75;
+    int buttonHeight = 25;
+    const QList<QPushButton*> column = {Button1, Button4, Button5, Button3};
+    for (const QPushButton* b : column) {
+        buttonWidth = std::max(buttonWidth, metrics.horizontalAdvance(b->text()) + textPadding);
+        buttonHeight = std::max(buttonHeight, metrics.height() + 8);
+    }
+    int top = 16;
+    for (QPushButton* b : column) {
+        b->setGeometry(buttonLeft, top, buttonWidth, buttonHeight);
+        b->setAutoDefault(false);
+        top += buttonHeight + buttonGap;
+    }
+    const int labelBottom = labelTop + std::max(FLabel1->height(), FLabel2->height());
+    setFixedSize(std::max(378, buttonLeft + buttonWidth + 15),
+                 std::max({149, labelBottom + 3, top - buttonGap + 15}));
 }
 
 THistogramForm::~THistogramForm() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class IniFile;
+class QLabel;
 class QPushButton;
 class TLargeImageForm;
 
@@ -44,6 +45,8 @@ protected:
 private:
     class TPaintBox;
 
+    // Places the labels and buttons for the dialog's font.
+    void LayOut();
     void PaintBox2MouseDown(Qt::MouseButton button, int x);
     void Button5Click();
 
@@ -53,4 +56,6 @@ private:
     bool FRepaintOK = false;
     TPaintBox* FPaintBox1 = nullptr;
     TPaintBox* FPaintBox2 = nullptr;
+    QLabel* FLabel1 = nullptr; // "左クリック"
+    QLabel* FLabel2 = nullptr; // "右クリック"
 };

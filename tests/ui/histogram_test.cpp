@@ -8,6 +8,8 @@
 #include "TestHistogramForm.h"
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -225,4 +227,65 @@ TEST_F(HistogramTest, OpensAsAToolWindowOfTheLargeWindowAtItsStoredPlace) {
     EXPECT_EQ(histogram.windowHandle()->transientParent(), large.windowHandle())
         << "the window system keeps it in front of the large window";
     EXPECT_EQ(histogram.pos(), QPoint(300, 300)) << "not centred over the large window";
+}
+
+TEST(HistogramLayout, NoTextRunsIntoAnotherInTheTestAndTheDesktopFonts) {
+    const QFont saved = QApplication::font();
+    struct Row {
+        const char* family; // null: the platform's default
+        double points;
+    };
+    const Row rows[] = {{nullptr, 0},
+                        {"Noto Sans CJK JP", 9},
+                        {"Noto Sans CJK JP", 10.5},
+                        {"Noto Sans CJK JP", 12}};
+    for (const Row& row : rows) {
+        QFont font = saved;
+        if (row.family) {
+            font = QFont(QString::fromLatin1(row.family));
+            font.setPointSizeF(row.points);
+            ASSERT_EQ(QFontInfo(font).family(), QString::fromLatin1(row.family));
+        }
+        QApplication::setFont(font);
+        SCOPED_TRACE(QFontInfo(font).family().toStdString() + " " +
+                     std::to_string(QFontInfo(font).pointSizeF()));
+        TempAppPath app;
+        IniFile ini(app.file("Tesmora.ini"));
+        TLargeImageForm large(ini);
+        TestHistogramForm histogram(ini, large);
+        histogram.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&histogram));
+
+        QList<QWidget*> parts{histogram.findChild<QWidget*>("PaintBox1"),
+                              histogram.findChild<QWidget*>("PaintBox2")};
+        const QList<QLabel*> labels = histogram.findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        for (const QLabel* label : labels) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+            parts << const_cast<QLabel*>(label);
+        }
+        const QFontMetrics metrics = histogram.fontMetrics();
+        for (QPushButton* button : histogram.findChildren<QPushButton*>()) {
+            EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()) + 8)
+                << button->text().toStdString();
+            EXPECT_GE(button->height(), metrics.height()) << button->text().toStdString();
+            parts << button;
+        }
+        ASSERT_EQ(parts.size(), 8);
+        for (int i = 0; i < parts.size(); ++i) {
+            ASSERT_NE(parts[i], nullptr);
+            EXPECT_TRUE(histogram.rect().contains(parts[i]->geometry()))
+                << parts[i]->objectName().toStdString();
+            for (int j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                    << i << " and " << j;
+        }
+        // Under the two ends of the strip.
+        const QWidget* strip = parts[1];
+        EXPECT_EQ(histogram.findChild<QLabel*>("Label1")->x(), strip->x());
+        EXPECT_EQ(histogram.findChild<QLabel*>("Label2")->geometry().right(),
+                  strip->geometry().right());
+    }
+    QApplication::setFont(saved);
 }
