@@ -1,5 +1,6 @@
 // The program's entry: options, the windows in their fixed order, the message loop, and the
 // windows' destruction in reverse order (the main window last, which saves the settings).
+#include "app/JapaneseQtTexts.h"
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
 #include "app/TerminationSignals.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     SetAppPath(QCoreApplication::applicationDirPath());
     UseProgramFolders(DecideProgramFolders(AppPath(), CurrentUserFolders()));
+    InstallJapaneseQtTexts(app);
 
     TTerminationSignals terminationSignals;
 
