@@ -81,6 +81,9 @@ public:
     void Redraw();
     void SetMainMenuMode(bool value);
 
+    // A message from the tray icon, where there is one.
+    void ShowTrayNotice(const QString& text);
+
     void SetScreenSnap(bool value) { FScreenSnap = value; }
     bool ScreenSnap() const { return FScreenSnap; }
 

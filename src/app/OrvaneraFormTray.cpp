@@ -76,3 +76,9 @@ void TOrvaneraForm::changeEvent(QEvent* e) {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         QMetaObject::invokeMethod(this, &TOrvaneraForm::MinimiseToTray, Qt::QueuedConnection);
 }
+
+void TOrvaneraForm::ShowTrayNotice(const QString& text) {
+    // A tray message needs the tray icon; the other places that say it do not.
+    if (FTrayIcon->isVisible())
+        FTrayIcon->showMessage(QStringLiteral("Sorvella"), text, QSystemTrayIcon::Warning);
+}

@@ -101,6 +101,11 @@ int main(int argc, char** argv) {
                      &TFunkaSokuhoForm::SetPara);
     QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoFormRequested, sokuhoForm.get(),
                      [&] { BringUp(*sokuhoForm); });
+    // A bulletin sound that cannot sound is said where the user looks.
+    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SoundNotice, mainForm.get(),
+                     &TOrvaneraForm::ShowTrayNotice);
+    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SoundNotice, sokuhoForm.get(),
+                     &TFunkaSokuhoForm::ShowSoundNotice);
     QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
                      &QWidget::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm.get(),

@@ -14,7 +14,8 @@ QString Message(const std::exception& e) {
 }
 } // namespace
 
-TAudioEx::TAudioEx(TNotifyEvent onStop) : FOnStop(std::move(onStop)) {
+TAudioEx::TAudioEx(TNotifyEvent onStop, TSoundBackendSource backend)
+    : FOnStop(std::move(onStop)), FBackend(backend) {
     Restart();
 }
 
@@ -45,12 +46,12 @@ void TAudioEx::Restart() {
             QMetaObject::invokeMethod(
                 target, [this] { DSAudioOut1Done(); }, Qt::QueuedConnection);
         };
-        events.ThreadException = [this, target](const QString& message) {
+        events.ThreadException = [this, target](const QString& message, TSoundFailure cause) {
             QMetaObject::invokeMethod(
-                target, [this, message] { DSAudioOut1ThreadException(message); },
+                target, [this, message, cause] { DSAudioOut1ThreadException(message, cause); },
                 Qt::QueuedConnection);
         };
-        DSAudioOut1 = std::make_unique<TSoundOut>(std::move(events));
+        DSAudioOut1 = std::make_unique<TSoundOut>(std::move(events), FBackend);
         FOutputDevice = 0;
         DSAudioOut1->SetDevice(0);
         MP3In1 = std::make_unique<TSoundFileIn>("mp3");
@@ -72,8 +73,12 @@ TSoundOut& TAudioEx::Output() const {
 void TAudioEx::SetFilename(const QString& name) {
     FFilename.clear();
     try {
-        if (name.isEmpty() || !QFileInfo::exists(name) || AppClosing)
+        if (AppClosing)
             return;
+        if (name.isEmpty() || !QFileInfo::exists(name)) {
+            Report(TSoundFailure::FileMissing, name);
+            return;
+        }
         Output().Stop(true);
         const QString extension = QFileInfo(name).suffix().toLower();
         TSoundFileIn* input = nullptr;
@@ -83,14 +88,21 @@ void TAudioEx::SetFilename(const QString& name) {
             input = WaveIn1.get();
         else if (extension == QLatin1String("wma"))
             input = WMIn1.get();
-        if (!input)
+        if (!input) {
+            Report(TSoundFailure::FileUnreadable, name);
             return;
+        }
         input->SetFileName(name);
         input->SetLoop(Loop);
-        if (SoundBackend().FileDecodes(name, input->Format())) {
+        if (FBackend().FileDecodes(name, input->Format())) {
             Output().SetInput(input);
             FFilename = name;
+        } else {
+            Report(TSoundFailure::FileUnreadable, name);
         }
+    } catch (const TSoundError& e) {
+        WriteErrorLog(QStringLiteral("TAudioEx.SetFilename"), Message(e));
+        Report(e.Cause(), Message(e));
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TAudioEx.SetFilename"), Message(e));
     }
@@ -172,7 +184,13 @@ void TAudioEx::DSAudioOut1Done() {
         FOnStop(nullptr);
 }
 
-void TAudioEx::DSAudioOut1ThreadException(const QString& message) {
+void TAudioEx::DSAudioOut1ThreadException(const QString& message, TSoundFailure cause) {
     Restart();
     WriteErrorLog(QStringLiteral("DSAudioOut1ThreadException"), message);
+    Report(cause, message);
+}
+
+void TAudioEx::Report(TSoundFailure cause, const QString& message) {
+    if (OnFailure)
+        OnFailure(cause, message);
 }

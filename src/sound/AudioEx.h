@@ -2,7 +2,9 @@
 // The program's sound file player: one file at a time, WAV, MP3 or WMA, chosen by its
 // extension, through one output that keeps its volume. A failed play-back thread rebuilds the
 // output and the inputs. Used on the interface thread only; the output's events reach it there.
+#include "sound/SoundFailure.h"
 #include "sound/SoundFileIn.h"
+#include "sound/SoundModule.h"
 #include "sound/SoundOut.h"
 
 #include <QObject>
@@ -15,8 +17,11 @@ class TAudioEx {
 public:
     // Called when play-back has ended or was stopped; the sender is always null.
     using TNotifyEvent = std::function<void(QObject* sender)>;
+    // Called on the interface thread when a play request does not sound, with the cause and
+    // the technical detail.
+    using TFailureEvent = std::function<void(TSoundFailure cause, const QString& message)>;
 
-    explicit TAudioEx(TNotifyEvent onStop = {});
+    explicit TAudioEx(TNotifyEvent onStop = {}, TSoundBackendSource backend = SoundBackend);
     // Stops play-back and waits for it.
     virtual ~TAudioEx();
     TAudioEx(const TAudioEx&) = delete;
@@ -44,6 +49,9 @@ public:
 
     // Whether the inputs repeat the file.
     bool Loop = false;
+    // Told why a play request did not sound: a missing or unreadable file (also one of another
+    // kind), a missing sound module, or an output that failed on the play-back thread.
+    TFailureEvent OnFailure;
 
 private:
     void SetFilename(const QString& name);
@@ -51,7 +59,8 @@ private:
     const QStringList& GetDevices();
     TSoundOut& Output() const;
     void DSAudioOut1Done();
-    void DSAudioOut1ThreadException(const QString& message);
+    void DSAudioOut1ThreadException(const QString& message, TSoundFailure cause);
+    void Report(TSoundFailure cause, const QString& message);
 
     // Receives the output's events on the interface thread; outlives the output.
     std::unique_ptr<QObject> FEvents = std::make_unique<QObject>();
@@ -64,4 +73,5 @@ private:
     QString FFilename;
     double FSpeed = 1.0;
     TNotifyEvent FOnStop;
+    const TSoundBackendSource FBackend;
 };

@@ -11,14 +11,14 @@
 class TSoundBackend {
 public:
     // Device 0 is the system's default output, the others are the devices SDL lists. Both throw
-    // std::runtime_error when the sound system is not available.
+    // TSoundError (NoDevice) when the sound system is not available.
     virtual int DeviceCount() const = 0;
     virtual QString DeviceName(int index) const = 0;
     // The file opens with the demuxer format and its first sound frame decodes.
     virtual bool FileDecodes(const QString& path, const char* format) const = 0;
     // Plays the input on the device at the speed factor, following volume (hundredths of a
     // decibel) as it changes, until the input ends or stop is set. Runs on the play-back thread;
-    // throws std::runtime_error.
+    // throws TSoundError: NoDevice for the output, FileUnreadable for the file.
     virtual void Play(const TSoundFileIn& input, int device, float speed,
                       const std::atomic<int>& volume, const std::atomic<bool>& stop) const = 0;
 

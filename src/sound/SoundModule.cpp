@@ -2,6 +2,7 @@
 
 #include "common/AppGlobals.h"
 #include "common/ProgramFolders.h"
+#include "sound/SoundFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,9 +41,10 @@ const TSoundBackend& LoadSoundModule(const QStringList& candidates) {
         failures += "; " + path.toStdString() + ": not a sound module";
         dlclose(handle);
     }
-    throw std::runtime_error(failures.empty() ? std::string("The sound module ") + SoundModuleFile +
-                                                    " was not found"
-                                              : "Cannot load the sound module" + failures);
+    throw TSoundError(TSoundFailure::NoModule,
+                      failures.empty()
+                          ? std::string("The sound module ") + SoundModuleFile + " was not found"
+                          : "Cannot load the sound module" + failures);
 }
 
 QStringList SoundModuleCandidates(const QString& executableFolder) {

@@ -10,9 +10,11 @@
 QStringList SoundModuleCandidates(const QString& executableFolder);
 
 // Loads the first candidate that exists and returns its backend; the module stays loaded. Throws
-// std::runtime_error when none exists or the one found is not a loadable sound module.
+// TSoundError (NoModule) when none exists or the one found is not a loadable sound module.
 const TSoundBackend& LoadSoundModule(const QStringList& candidates);
 
-// The backend of the module, loaded on the first call. Throws std::runtime_error when no module
+// The backend of the module, loaded on the first call. Throws TSoundError (NoModule) when no module
 // is found or it cannot be loaded; a later call tries again.
 const TSoundBackend& SoundBackend();
+// Where the player takes its backend from: SoundBackend, or a stand-in.
+using TSoundBackendSource = const TSoundBackend& (*)();

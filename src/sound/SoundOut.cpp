@@ -3,6 +3,7 @@
 #include "sound/SoundBackend.h"
 #include "sound/SoundModule.h"
 
+#include <optional>
 #include <stdexcept>
 
 TSoundOut::~TSoundOut() {
@@ -16,11 +17,11 @@ void TSoundOut::SetVolume(int volume) {
 }
 
 int TSoundOut::DeviceCount() const {
-    return SoundBackend().DeviceCount();
+    return FBackend().DeviceCount();
 }
 
 QString TSoundOut::DeviceName(int index) const {
-    return SoundBackend().DeviceName(index);
+    return FBackend().DeviceName(index);
 }
 
 void TSoundOut::Run() {
@@ -39,18 +40,23 @@ void TSoundOut::Stop(bool wait) {
 }
 
 void TSoundOut::Execute(const TSoundFileIn& input) {
-    QString failure;
+    std::optional<QString> failure;
+    // What fails on the play-back thread is the output, unless the module says otherwise.
+    TSoundFailure cause = TSoundFailure::NoDevice;
     try {
-        SoundBackend().Play(input, FDevice, FSpeed, FVolume, FStop);
+        FBackend().Play(input, FDevice, FSpeed, FVolume, FStop);
+    } catch (const TSoundError& e) {
+        failure = QString::fromUtf8(e.what());
+        cause = e.Cause();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
-        if (failure.isEmpty())
-            failure = QStringLiteral("The play-back thread failed");
     }
     FPlaying = false;
-    if (!failure.isEmpty()) {
+    if (failure) {
         if (FEvents.ThreadException)
-            FEvents.ThreadException(failure);
+            FEvents.ThreadException(
+                failure->isEmpty() ? QStringLiteral("The play-back thread failed") : *failure,
+                cause);
     } else if (FEvents.Done) {
         FEvents.Done();
     }

@@ -3,7 +3,9 @@
 // in hundredths of a decibel, and reports the end of play-back and a failed play-back thread
 // through its events. The sound module does the playing; the device is open only while a sound
 // plays.
+#include "sound/SoundFailure.h"
 #include "sound/SoundFileIn.h"
+#include "sound/SoundModule.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,13 +19,14 @@ public:
     // Both are called on the play-back thread, after the device has been closed.
     struct TEvents {
         std::function<void()> Done; // play-back ended or was stopped
-        std::function<void(const QString& message)> ThreadException;
+        std::function<void(const QString& message, TSoundFailure cause)> ThreadException;
     };
 
     static constexpr int MinVolume = -10000;
     static constexpr int MaxVolume = 0;
 
-    explicit TSoundOut(TEvents events) : FEvents(std::move(events)) {}
+    explicit TSoundOut(TEvents events, TSoundBackendSource backend = SoundBackend)
+        : FEvents(std::move(events)), FBackend(backend) {}
     // Stops play-back and waits for it.
     ~TSoundOut();
     TSoundOut(const TSoundOut&) = delete;
@@ -41,7 +44,7 @@ public:
     // Throws std::invalid_argument outside MinVolume to MaxVolume.
     void SetVolume(int volume);
     // Device 0 is the system's default output, the others are the devices SDL lists. Both throw
-    // std::runtime_error when the sound system or the sound module is not available.
+    // TSoundError when the sound system or the sound module is not available.
     int DeviceCount() const;
     QString DeviceName(int index) const;
     void SetDevice(int index) { FDevice = index; }
@@ -53,6 +56,7 @@ private:
     void Execute(const TSoundFileIn& input);
 
     const TEvents FEvents;
+    const TSoundBackendSource FBackend;
     const TSoundFileIn* FInput = nullptr;
     std::atomic<int> FVolume{0};
     std::atomic<int> FDevice{0};

@@ -591,3 +591,36 @@ TEST_F(OptionsFormSoundTest, StopEndsATestPlay) {
     // Two channels of two bytes: half the tone is 15 seconds of them.
     EXPECT_LT(played.size(), 15 * Rate * 2 * 2) << "stopped before half the tone";
 }
+
+TEST_F(OptionsFormSoundTest, AMissingSoundFileGivesWayToBeepAndIsToldOnceOrOnEveryTestPlay) {
+    // The program's own sound beside the program.
+    const QString beep = QFileInfo(qEnvironmentVariable("TESMORA_BINARY"))
+                             .dir()
+                             .filePath(QStringLiteral("Beep.wma"));
+    ASSERT_TRUE(QFile::copy(beep, App.file(QStringLiteral("Beep.wma"))));
+    const QString missing = App.file(QStringLiteral("missing.wav"));
+    Settings().SoundFile = missing;
+    QStringList boxes;
+    Hooks.ShowSoundMessage = [&](QWidget* parent, const QString& text) {
+        EXPECT_EQ(parent, Form.get());
+        boxes << text;
+    };
+    TOrvaneOptionsForm& form = Create();
+    QSignalSpy notices(&form, &TOrvaneOptionsForm::SoundNotice);
+
+    for (int round = 0; round < 2; ++round) {
+        form.ToolButton1->trigger();
+        EXPECT_GT(Peak(Played()), 0.1) << "Beep.wma plays";
+    }
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes.value(0).contains(missing));
+    EXPECT_EQ(notices.count(), 0) << "a test play shows its own message box";
+
+    for (int round = 0; round < 2; ++round) {
+        form.PlayFile(missing);
+        EXPECT_GT(Peak(Played()), 0.1) << "Beep.wma plays";
+    }
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices[0][0].toString(), boxes.value(0));
+    EXPECT_EQ(boxes.size(), 2);
+}

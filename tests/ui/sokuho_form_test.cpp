@@ -11,6 +11,7 @@
 #include "sound/SoundPlayer.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -121,6 +122,28 @@ TEST_F(SokuhoFormTest, WindowLayoutAndItsStoredPlace) {
     form.reset();
     EXPECT_EQ(Ini.ReadInteger(QStringLiteral("SokuhoForm"), QStringLiteral("Left"), 0), 170);
     EXPECT_EQ(Ini.ReadInteger(QStringLiteral("SokuhoForm"), QStringLiteral("Top"), 0), 180);
+}
+
+TEST_F(SokuhoFormTest, ASoundNoticeSitsInTheStatusLineBesideItsPanels) {
+    auto form = MakeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QString text =
+        QStringLiteral("サウンドファイルがありません: /home/user/sounds/alarm.wav（代わりに "
+                       "Beep.wma を再生します）");
+    form->ShowSoundNotice(text);
+    EXPECT_EQ(form->SoundNotice(), text);
+    QLabel* panel = nullptr;
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->text() == text)
+            panel = label;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), text) << "the whole text where the line is too short";
+    EXPECT_TRUE(panel->isVisible());
+    const QRect shown(panel->mapTo(form.get(), QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(form->rect().contains(shown));
+    EXPECT_GE(shown.width(), 150);
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("停止中"));
 }
 
 TEST_F(SokuhoFormTest, FirstTimerPollAnnouncesTheTopmostBulletin) {

@@ -1,12 +1,15 @@
 #include "SoundFileWriter.h"
 #include "TestSupport.h"
+#include "sound/SoundFailure.h"
 #include "sound/SoundModule.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <atomic>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 
 extern "C" const TSoundBackend* TesmoraSoundBackend();
@@ -40,6 +43,12 @@ TEST(SoundModule, CandidatesThatAreMissingOrNoModuleAreReported) {
     ASSERT_FALSE(other.isEmpty());
 
     EXPECT_NE(LoadFailure({missing}).find("was not found"), std::string::npos);
+    try {
+        LoadSoundModule({missing, text});
+        ADD_FAILURE() << "loaded";
+    } catch (const TSoundError& e) {
+        EXPECT_EQ(e.Cause(), TSoundFailure::NoModule);
+    }
     const std::string garbage = LoadFailure({missing, text});
     EXPECT_NE(garbage.find("Cannot load the sound module"), std::string::npos) << garbage;
     EXPECT_NE(garbage.find("text.so"), std::string::npos) << garbage;
@@ -68,5 +77,27 @@ TEST(SoundModule, TheFirstRealModuleIsLoadedAndPlaysItsPart) {
     qputenv("SDL_AUDIODRIVER", "dummy");
     EXPECT_GE(backend.DeviceCount(), 1);
     EXPECT_EQ(backend.DeviceName(0), QStringLiteral("既定の出力"));
+
+    // Why a sound does not play reaches the program from inside the module.
+    const auto playFailure = [&](const QString& file, const char* format) {
+        TSoundFileIn input(format);
+        input.SetFileName(file);
+        const std::atomic<int> volume{0};
+        const std::atomic<bool> stop{false};
+        try {
+            backend.Play(input, 0, 1.0f, volume, stop);
+        } catch (const TSoundError& e) {
+            return std::optional<TSoundFailure>(e.Cause());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a TSoundError: " << e.what();
+        }
+        return std::optional<TSoundFailure>();
+    };
+    EXPECT_EQ(playFailure(text, "wav"), TSoundFailure::FileUnreadable);
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE",
+            folder.filePath(QStringLiteral("no/folder/disk.raw")).toLocal8Bit());
+    EXPECT_EQ(playFailure(wav, "wav"), TSoundFailure::NoDevice);
+    qunsetenv("SDL_DISKAUDIOFILE");
     qunsetenv("SDL_AUDIODRIVER");
 }

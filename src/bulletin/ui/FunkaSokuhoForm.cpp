@@ -11,6 +11,7 @@
 #include "widgets/PlainHeaderView.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,7 +31,9 @@ constexpr int kWidth = 387;
 constexpr int kHeight = 338;
 constexpr int kTopPanelHeight = 36;
 constexpr int kStatusBarHeight = 19;
-constexpr int kPanelWidth = 100;
+// Polling state, access, fetch count; the rest of the line is the sound's.
+constexpr int kPanelWidths[3] = {60, 70, 40};
+const QColor kWarningText(0xC0, 0x00, 0x00);
 constexpr int kDetailTab = 1;
 
 // A list row owns the bulletin it shows.
@@ -47,6 +50,27 @@ QString Message(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 } // namespace
+
+// A status panel whose text ends in an ellipsis where it does not fit; the whole text is its
+// tooltip.
+class TFunkaSokuhoForm::TNoticePanel : public QLabel {
+public:
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    void SetNotice(const QString& text) {
+        setText(text);
+        setToolTip(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
 
 TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSoundPlayer& player, TSokuhoTiming timing,
                                    QWidget* parent)
@@ -124,11 +148,24 @@ void TFunkaSokuhoForm::BuildControls() {
     auto* statusBar1 = new QStatusBar(this);
     statusBar1->setSizeGripEnabled(false);
     statusBar1->setGeometry(0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
-    for (QLabel*& panel : FPanels) {
-        panel = new QLabel;
-        panel->setFixedWidth(kPanelWidth);
-        statusBar1->addWidget(panel);
+    for (int i = 0; i < 3; ++i) {
+        FPanels[i] = new QLabel;
+        FPanels[i]->setFixedWidth(kPanelWidths[i]);
+        statusBar1->addWidget(FPanels[i]);
     }
+    FSoundPanel = new TNoticePanel;
+    QPalette warning = FSoundPanel->palette();
+    warning.setColor(QPalette::WindowText, kWarningText);
+    FSoundPanel->setPalette(warning);
+    statusBar1->addWidget(FSoundPanel, 1);
+}
+
+void TFunkaSokuhoForm::ShowSoundNotice(const QString& text) {
+    FSoundPanel->SetNotice(text);
+}
+
+QString TFunkaSokuhoForm::SoundNotice() const {
+    return FSoundPanel->text();
 }
 
 QString TFunkaSokuhoForm::PanelText(int index) const {

@@ -49,6 +49,10 @@ public:
     void ListView1DblClick();
     void Timer1Timer();
 
+    // The status line says that the bulletin sound cannot sound, and why.
+    void ShowSoundNotice(const QString& text);
+    QString SoundNotice() const;
+
     bool Processing() const { return FProcessing; }
     bool PollingEnabled() const { return FEnabled; }
     int Count() const { return FCount; }
@@ -69,6 +73,8 @@ Q_SIGNALS:
     void InfoFinished();
 
 private:
+    class TNoticePanel;
+
     void BuildControls();
     void ListReceived(const QString& listUrl, const TSokuhoReply& reply,
                       const std::function<void()>& finished);
@@ -89,5 +95,6 @@ private:
     bool FManualPoll = false;
     int FCount = 0;
     QLabel* FPanels[3] = {};
+    TNoticePanel* FSoundPanel = nullptr;
     TSokuhoRequests FRequests;
 };

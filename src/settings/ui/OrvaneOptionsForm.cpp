@@ -1,19 +1,21 @@
 #include "settings/ui/OrvaneOptionsForm.h"
 
+#include "common/ProgramFolders.h"
 #include "settings/IniFile.h"
 #include "settings/OptionValues.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
 #include "sound/AudioEx.h"
+#include "sound/SoundAlarm.h"
 #include "widgets/Guarded.h"
 #include "widgets/UpDown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -25,6 +27,14 @@ constexpr int kWidth = 442;
 constexpr int kHeight = 307;
 constexpr int kBottomPanelHeight = 35;
 constexpr int kTabWidth = 87;
+
+// Tells why the test play does not sound, without holding up the dialog.
+void ShowSoundBox(QWidget* parent, const QString& text) {
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, parent->windowTitle(), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
 } // namespace
 
 TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidget* parent)
@@ -62,7 +72,17 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidge
     PageControl1->setCurrentIndex(0);
     ListView1->setGeometry(31, 117, 378, 124);
     ListView1->hide();
-    Audio = std::make_unique<TAudioEx>();
+    Audio = std::make_unique<TAudioEx>([this](QObject*) {
+        if (FAlarm)
+            FAlarm->Ended();
+    });
+    FAlarm = std::make_unique<TSoundAlarm>(
+        *Audio, ProgramFolders().SoundFile, [this](TSoundFailure, const QString& text, bool test) {
+            if (test)
+                (FHooks.ShowSoundMessage ? FHooks.ShowSoundMessage : ShowSoundBox)(this, text);
+            else
+                Q_EMIT SoundNotice(text);
+        });
 }
 
 TOrvaneOptionsForm::~TOrvaneOptionsForm() {
@@ -119,8 +139,8 @@ void TOrvaneOptionsForm::PageControl1Change(int index) {
 }
 
 void TOrvaneOptionsForm::PlayFile(const QString& filename) {
-    if (Audio && QFileInfo::exists(filename))
-        Audio->Play(filename);
+    if (FAlarm)
+        FAlarm->Play(filename, false);
 }
 
 bool TOrvaneOptionsForm::event(QEvent* e) {

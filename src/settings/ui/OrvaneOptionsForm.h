@@ -24,6 +24,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class TAudioEx;
+class TSoundAlarm;
 class TUpDown;
 
 // The choosers the dialog opens; tests answer them without a window.
@@ -33,6 +34,8 @@ struct TOptionsHooks {
     // A sound file, starting in startFolder; empty when the user cancels.
     std::function<QString(QWidget* parent, const QString& startFolder)> ChooseSoundFile;
     TColorBox::TChooser ChooseColor;
+    // Tells why the test play does not sound.
+    std::function<void(QWidget* parent, const QString& text)> ShowSoundMessage;
 };
 
 class TOrvaneOptionsForm : public QWidget, public TSoundPlayer {
@@ -46,7 +49,8 @@ public:
     // FormDestroy: frees the sound player, then writes the position.
     ~TOrvaneOptionsForm() override;
 
-    // Plays the file at the player's current volume, if the file exists.
+    // Plays the file at the player's current volume; a missing file gives way to the program's
+    // own sound. Why it does not sound is told once per cause (SoundNotice).
     void PlayFile(const QString& filename) override;
 
     // The sound player; its volume changes only on a test play.
@@ -126,6 +130,9 @@ Q_SIGNALS:
     void SokuhoParaChanged();
     // "噴火速報ウィンドウを開く".
     void SokuhoFormRequested();
+    // The bulletin sound cannot sound, said once for each cause: for the tray and the bulletin
+    // window's status line.
+    void SoundNotice(const QString& text);
 
 protected:
     bool event(QEvent* e) override;
@@ -159,4 +166,6 @@ private:
 
     IniFile& FIni;
     TOptionsHooks FHooks;
+    // Plays through Audio and tells why a sound cannot sound.
+    std::unique_ptr<TSoundAlarm> FAlarm;
 };

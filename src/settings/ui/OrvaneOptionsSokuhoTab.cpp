@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 #include "settings/ui/OptionControls.h"
 #include "sound/AudioEx.h"
+#include "sound/SoundAlarm.h"
 #include "widgets/UpDown.h"
 
 #include <QAction>
@@ -104,11 +105,9 @@ void TOrvaneOptionsForm::ButtonedEdit1RightButtonClick() {
 }
 
 void TOrvaneOptionsForm::ToolButton1Click() {
-    const QString file = Settings().SoundFile;
-    if (!QFileInfo::exists(file))
-        return;
+    // The test plays what a bulletin would, the fallback for a missing file included.
     Audio->SetVolume(Settings().SoundVolume);
-    Audio->Play(file);
+    FAlarm->Play(Settings().SoundFile, true);
 }
 
 void TOrvaneOptionsForm::ToolButton2Click() {

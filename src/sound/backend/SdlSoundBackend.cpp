@@ -1,10 +1,12 @@
 #include "sound/SoundBackend.h"
+#include "sound/SoundFailure.h"
 #include "sound/backend/SoundDecoder.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -20,8 +22,13 @@ constexpr Uint16 DeviceFrames = 1024;
 constexpr Uint32 QueueAheadBytes = OutputRate / 2 * BytesPerFrame;
 constexpr auto PollStep = std::chrono::milliseconds(5);
 
-std::runtime_error SdlError(const char* what) {
-    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+TSoundError SdlError(const char* what) {
+    return TSoundError(TSoundFailure::NoDevice, std::string(what) + ": " + SDL_GetError());
+}
+
+// A failure of FFmpeg reading the file.
+TSoundError FileError(const std::exception& e) {
+    return TSoundError(TSoundFailure::FileUnreadable, e.what());
 }
 
 // SDL counts the users of its sound part, but not safely from several threads.
@@ -48,10 +55,10 @@ public:
     TSdlAudio(const TSdlAudio&) = delete;
     TSdlAudio& operator=(const TSdlAudio&) = delete;
 
-    // Throws std::runtime_error when the sound system is not available.
+    // Throws TSoundError when the sound system is not available.
     void Check() const {
         if (!FRunning)
-            throw std::runtime_error(FError);
+            throw TSoundError(TSoundFailure::NoDevice, FError);
     }
 
 private:
@@ -77,14 +84,18 @@ void PlayOn(SDL_AudioDeviceID device, int rate, TSoundDecoder& decoder,
             const std::atomic<int>& volume, const std::atomic<bool>& stop) {
     const auto checkDevice = [device] {
         if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
-            throw std::runtime_error("The sound device was lost");
+            throw TSoundError(TSoundFailure::NoDevice, "The sound device was lost");
     };
     SDL_PauseAudioDevice(device, 0);
     std::vector<float> samples;
     bool more = true;
     while (more && !stop) {
         samples.clear();
-        more = decoder.Decode(samples, rate, OutputChannels);
+        try {
+            more = decoder.Decode(samples, rate, OutputChannels);
+        } catch (const std::exception& e) {
+            throw FileError(e);
+        }
         if (!samples.empty()) {
             const std::vector<Sint16> out = ToSamples(samples, VolumeGain(volume));
             if (SDL_QueueAudio(device, out.data(), static_cast<Uint32>(out.size() * 2)) != 0)
@@ -130,7 +141,13 @@ public:
         const TThreadTextFreer freer;
         const TSdlAudio audio;
         audio.Check();
-        TSoundDecoder decoder(input.FileName(), input.Format(), input.Loop());
+        std::unique_ptr<TSoundDecoder> decoder;
+        try {
+            decoder =
+                std::make_unique<TSoundDecoder>(input.FileName(), input.Format(), input.Loop());
+        } catch (const std::exception& e) {
+            throw FileError(e);
+        }
         QByteArray name;
         if (device > 0) {
             const char* listed = SDL_GetAudioDeviceName(device - 1, 0);
@@ -152,7 +169,7 @@ public:
                              ? std::max(1, static_cast<int>(std::lround(OutputRate / speed)))
                              : OutputRate;
         try {
-            PlayOn(opened, rate, decoder, volume, stop);
+            PlayOn(opened, rate, *decoder, volume, stop);
         } catch (...) {
             SDL_CloseAudioDevice(opened);
             throw;
