@@ -13,9 +13,11 @@
 #include "settings/SettingsIni.h"
 #include "widgets/Guarded.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -185,9 +187,26 @@ bool TOrvaneraForm::event(QEvent* e) {
         ShowMenuToolTip(*static_cast<QHelpEvent*>(e));
         return true;
     }
-    if (e->type() == QEvent::WindowActivate)
-        raise();
+    if (e->type() == QEvent::WindowActivate) {
+        // Lifted above the other windows once; but a dialog of the program that blocks the strip
+        // stays above it and takes the activation.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        } else {
+            raise();
+        }
+    }
     return QWidget::event(e);
+}
+
+void TOrvaneraForm::KeepAbove(QWidget& dialog) {
+    // Window managers keep a dialog above the window it is transient for and give it the focus;
+    // one that merely belongs to the same program some place under the window that has the
+    // focus. A hidden strip lends nothing.
+    dialog.winId();
+    if (QWindow* window = dialog.windowHandle())
+        window->setTransientParent(isVisible() ? windowHandle() : nullptr);
 }
 
 void TOrvaneraForm::RequestCanLarge(int index) {

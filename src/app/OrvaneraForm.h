@@ -81,6 +81,9 @@ public:
     void Redraw();
     void SetMainMenuMode(bool value);
 
+    // Makes a dialog the strip opens transient for the strip, so that it is shown above it.
+    // Called before the dialog is shown.
+    void KeepAbove(QWidget& dialog);
     // A message from the tray icon, where there is one.
     void ShowTrayNotice(const QString& text);
 

@@ -20,6 +20,7 @@ void TOrvaneraForm::AddOrvane() {
     if (!FSelectVolForm)
         return;
     Guarded("TOrvaneraForm.AddOrvane", [&] {
+        KeepAbove(*FSelectVolForm);
         const int result = FSelectVolForm->exec();
         // The program may have started closing while the dialog was open.
         if (result != QDialog::Accepted || AppClosing)

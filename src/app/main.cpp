@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
                      [&] { BringUp(*fileManagerForm); });
     QObject::connect(mainForm.get(), &TOrvaneraForm::SokuhoRequested, sokuhoForm.get(),
                      [&] { BringUp(*sokuhoForm); });
-    QObject::connect(mainForm.get(), &TOrvaneraForm::SettingsRequested, optionsForm.get(),
-                     [&] { BringUp(*optionsForm); });
+    QObject::connect(mainForm.get(), &TOrvaneraForm::SettingsRequested, optionsForm.get(), [&] {
+        mainForm->KeepAbove(*optionsForm);
+        BringUp(*optionsForm);
+    });
     QObject::connect(mainForm.get(), &TOrvaneraForm::HourlyNextTimeChanged,
                      optionsForm->NextTimeBox, &QLabel::setText);
     QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::ScreenSnapChanged, mainForm.get(),
