@@ -5,6 +5,7 @@
 class TSoundPlayer {
 public:
     virtual ~TSoundPlayer() = default;
-    // Plays the file if the player exists and the file does; nothing happens otherwise.
+    // Plays the file; a missing file gives way to the program's own sound. A sound that cannot
+    // play is told to the user by the player, once for each cause.
     virtual void PlayFile(const QString& filename) = 0;
 };
