@@ -91,6 +91,8 @@ void DrawTimelapseCaption(QImage& frame, const QString& text) {
                     continue;
                 const TSpan dot =
                     Clip(frame, glyphLeft + gx * scale, textTop + gy * scale, scale, scale);
+                if (dot.Left >= dot.Right)
+                    continue;
                 for (int y = dot.Top; y < dot.Bottom; ++y)
                     std::fill(frame.scanLine(y) + 3 * dot.Left, frame.scanLine(y) + 3 * dot.Right,
                               uchar(255));

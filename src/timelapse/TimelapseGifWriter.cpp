@@ -117,10 +117,14 @@ private:
 
     // What giflib has made so far goes to the file in one write.
     void WriteOut() {
-        if (FBuffer.isEmpty())
-            return;
-        if (FFile.write(FBuffer) != FBuffer.size())
-            throw std::runtime_error("Cannot write the file: " + FFile.errorString().toStdString());
+        // A short write is followed by one that fails with the reason (a full disk).
+        for (qsizetype done = 0; done < FBuffer.size();) {
+            const qint64 written = FFile.write(FBuffer.constData() + done, FBuffer.size() - done);
+            if (written <= 0)
+                throw std::runtime_error("Cannot write the file: " +
+                                         FFile.errorString().toStdString());
+            done += written;
+        }
         FBuffer.clear();
     }
 

@@ -30,6 +30,10 @@ QString TimelapseExtension(TTimelapseFormat format) {
     return format == TTimelapseFormat::Gif ? QStringLiteral(".gif") : QStringLiteral(".mp4");
 }
 
+bool IsTimelapseCamera(const QString& camera) {
+    return IsSafeFileName(camera) && camera != kEruptionFolder;
+}
+
 QString TimelapseRequestProblem(const TTimelapseRequest& request) {
     if (const QString reason = UnsafeFileNameReason(request.Camera); !reason.isEmpty())
         return QStringLiteral("camera: ") + reason;

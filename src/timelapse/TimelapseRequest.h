@@ -33,6 +33,10 @@ bool TimelapseFormatOfFile(const QString& path, TTimelapseFormat& format);
 // The extension a format writes, with its dot.
 QString TimelapseExtension(TTimelapseFormat format);
 
+// Whether a folder of the image folder can be a timelapse's camera: a checked folder name, and
+// not the eruption folder.
+bool IsTimelapseCamera(const QString& camera);
+
 // Why the camera, the range or the frame rate cannot be used; empty when they can. A camera name
 // is one folder of the image folder: no path separator, not "." or "..", not the eruption folder.
 QString TimelapseRequestProblem(const TTimelapseRequest& request);
