@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <array>
+#include <utility>
 
 namespace {
 // Options QGuiApplication and QApplication read themselves; each is followed by a value unless
@@ -64,6 +65,22 @@ struct TTimelapseArguments {
     bool Levels = false;
     bool NoTime = false;
     QString FirstOwnOption; // the first of its options, to name when --timelapse is missing
+
+    // Where the value of an option of the timelapse goes; null for another option.
+    QString* ValueOf(const QString& argument, const QString& name) {
+        if (!argument.startsWith(QLatin1String("--")))
+            return nullptr;
+        const std::array<std::pair<const char*, QString*>, 6> values = {{{"timelapse", &Camera},
+                                                                         {"from", &From},
+                                                                         {"to", &To},
+                                                                         {"out", &Out},
+                                                                         {"fps", &Fps},
+                                                                         {"images", &Images}}};
+        for (const auto& [option, target] : values)
+            if (name == QLatin1String(option))
+                return target;
+        return nullptr;
+    }
 };
 
 // The request of the arguments; an empty error when they are sound.
@@ -119,37 +136,16 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const TArgument a = SplitArgument(argument);
-        const bool ours = argument.startsWith(QLatin1String("--"));
-        // The value of an option: after "=" or the next argument.
-        const auto value = [&](QString& into) {
-            if (a.ValueAttached) {
-                into = a.Value;
-                return true;
-            }
-            if (i + 1 >= arguments.size())
-                return false;
-            into = arguments[++i];
-            return true;
-        };
-        QString* timelapseValue = nullptr;
-        if (ours && a.Name == QLatin1String("timelapse")) {
-            timelapse.Given = true;
-            timelapseValue = &timelapse.Camera;
-        } else if (ours && a.Name == QLatin1String("from")) {
-            timelapseValue = &timelapse.From;
-        } else if (ours && a.Name == QLatin1String("to")) {
-            timelapseValue = &timelapse.To;
-        } else if (ours && a.Name == QLatin1String("out")) {
-            timelapseValue = &timelapse.Out;
-        } else if (ours && a.Name == QLatin1String("fps")) {
-            timelapseValue = &timelapse.Fps;
-        } else if (ours && a.Name == QLatin1String("images")) {
-            timelapseValue = &timelapse.Images;
-        }
-        if (timelapseValue) {
-            if (!value(*timelapseValue) || timelapseValue->isEmpty())
+        if (QString* target = timelapse.ValueOf(argument, a.Name)) {
+            if (a.ValueAttached)
+                *target = a.Value;
+            else if (i + 1 < arguments.size())
+                *target = arguments[++i];
+            if (target->isEmpty())
                 return fail(QStringLiteral("--%1 needs a value").arg(a.Name));
-            if (timelapse.FirstOwnOption.isEmpty() && a.Name != QLatin1String("timelapse"))
+            if (target == &timelapse.Camera)
+                timelapse.Given = true;
+            else if (timelapse.FirstOwnOption.isEmpty())
                 timelapse.FirstOwnOption = QStringLiteral("--") + a.Name;
             continue;
         }

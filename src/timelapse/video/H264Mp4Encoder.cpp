@@ -52,8 +52,7 @@ void QuietLibraryOnce() {
 
 class TH264Mp4Encoder final : public TVideoEncoder {
 public:
-    TH264Mp4Encoder(const char* path, int width, int height, int fps)
-        : FWidth(width), FHeight(height) {
+    TH264Mp4Encoder(const char* path, int width, int height, int fps) : FHeight(height) {
         if (width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0)
             throw std::runtime_error("The video size must be even and at least 2 x 2");
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
@@ -147,7 +146,6 @@ private:
         }
     }
 
-    int FWidth;
     int FHeight;
     std::unique_ptr<AVFormatContext, TFormatFreer> FFormat;
     std::unique_ptr<AVCodecContext, TCodecFreer> FCodec;
