@@ -24,11 +24,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <sys/resource.h>
 
 namespace {
 constexpr int kPictures = 720;
 constexpr int kFps = 10;
 const QString kCamera = QStringLiteral("bench");
+
+// One run's wall-clock time and the CPU time (user and system, all threads) it took.
+struct TTimes {
+    double Wall = -1;
+    double Cpu = -1;
+};
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 TDateTime Moment(int index) {
     TDateTime start = 0;
@@ -51,8 +65,8 @@ bool MakePictures(const QString& imageFolder) {
     return true;
 }
 
-// Seconds of one export by the program; below 0 when it failed.
-double ExportSeconds(const QString& imageFolder, const QString& out, bool caption) {
+// One export by the program; Wall below 0 when it failed.
+TTimes ExportTimes(const QString& imageFolder, const QString& out, bool caption) {
     TTimelapseRequest request;
     request.ImageFolder = imageFolder;
     request.Camera = kCamera;
@@ -63,19 +77,20 @@ double ExportSeconds(const QString& imageFolder, const QString& out, bool captio
     request.Caption = caption;
     request.OutputPath = out;
     QElapsedTimer timer;
+    const double cpu = CpuSeconds(RUSAGE_SELF);
     timer.start();
     const TTimelapseResult result = RunTimelapseExport(request, {});
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const TTimes times{timer.nsecsElapsed() / 1e9, CpuSeconds(RUSAGE_SELF) - cpu};
     if (result.Status != TTimelapseResult::TStatus::Done || result.Frames != kPictures) {
         std::fprintf(stderr, "export failed: %s (%d frames)\n", qPrintable(result.Error),
                      result.Frames);
-        return -1;
+        return {};
     }
-    return seconds;
+    return times;
 }
 
-// Seconds of the ffmpeg command on the same pictures; below 0 when it failed.
-double FfmpegSeconds(const QString& ffmpeg, const QString& imageFolder, const QString& out) {
+// The ffmpeg command on the same pictures; Wall below 0 when it failed.
+TTimes FfmpegTimes(const QString& ffmpeg, const QString& imageFolder, const QString& out) {
     const QStringList arguments = {QStringLiteral("-hide_banner"),
                                    QStringLiteral("-loglevel"),
                                    QStringLiteral("error"),
@@ -99,20 +114,22 @@ double FfmpegSeconds(const QString& ffmpeg, const QString& imageFolder, const QS
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer timer;
+    const double cpu = CpuSeconds(RUSAGE_CHILDREN);
     timer.start();
     process.start(ffmpeg, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg failed: %s\n", qPrintable(process.errorString()));
-        return -1;
+        return {};
     }
-    return timer.nsecsElapsed() / 1e9;
+    return {timer.nsecsElapsed() / 1e9, CpuSeconds(RUSAGE_CHILDREN) - cpu};
 }
 
-double Best(double a, double b) {
-    if (a < 0 || b < 0)
-        return -1;
-    return std::min(a, b);
+// The faster of two runs; a failed run fails both.
+TTimes Best(const TTimes& a, const TTimes& b) {
+    if (a.Wall < 0 || b.Wall < 0)
+        return {};
+    return a.Wall <= b.Wall ? a : b;
 }
 } // namespace
 
@@ -141,26 +158,29 @@ int main(int argc, char** argv) {
 
     const QString ours = work.filePath(QStringLiteral("export.mp4"));
     const QString theirs = work.filePath(QStringLiteral("ffmpeg.mp4"));
-    double program = std::numeric_limits<double>::max();
-    double command = std::numeric_limits<double>::max();
-    double captioned = std::numeric_limits<double>::max();
+    const TTimes none{std::numeric_limits<double>::max(), 0};
+    TTimes program = none;
+    TTimes command = none;
     // Alternating, so that a busy moment of the machine falls on both.
     for (int run = 0; run < runs; ++run) {
-        program = Best(program, ExportSeconds(images, ours, false));
-        command = Best(command, FfmpegSeconds(ffmpeg, images, theirs));
-        if (program < 0 || command < 0)
+        program = Best(program, ExportTimes(images, ours, false));
+        command = Best(command, FfmpegTimes(ffmpeg, images, theirs));
+        if (program.Wall < 0 || command.Wall < 0)
             return 2;
     }
-    captioned = Best(captioned, ExportSeconds(images, ours, true));
+    const TTimes captioned = ExportTimes(images, ours, true);
 
-    const double ratio = program / command;
+    const double ratio = program.Wall / command.Wall;
     std::printf("720 pictures 640 x 480 to H.264 MP4 (libx264, preset %s, yuv420p), best of %d:\n",
                 VideoPreset, runs);
-    std::printf("  export (no caption)    %7.2f s   %6.1f frames/s   %8lld bytes\n", program,
-                kPictures / program, static_cast<long long>(QFileInfo(ours).size()));
-    std::printf("  ffmpeg command         %7.2f s   %6.1f frames/s   %8lld bytes\n", command,
-                kPictures / command, static_cast<long long>(QFileInfo(theirs).size()));
-    std::printf("  export (with caption)  %7.2f s   (one run)\n", captioned);
-    std::printf("  export / ffmpeg        %7.2f  (at most 1.20)\n", ratio);
+    std::printf("  export (no caption)    %7.2f s  (CPU %7.2f s)  %6.1f frames/s  %9lld bytes\n",
+                program.Wall, program.Cpu, kPictures / program.Wall,
+                static_cast<long long>(QFileInfo(ours).size()));
+    std::printf("  ffmpeg command         %7.2f s  (CPU %7.2f s)  %6.1f frames/s  %9lld bytes\n",
+                command.Wall, command.Cpu, kPictures / command.Wall,
+                static_cast<long long>(QFileInfo(theirs).size()));
+    std::printf("  export (with caption)  %7.2f s  (CPU %7.2f s)  one run\n", captioned.Wall,
+                captioned.Cpu);
+    std::printf("  export / ffmpeg        %7.2f  wall-clock time, at most 1.20\n", ratio);
     return ratio <= 1.2 ? 0 : 1;
 }
