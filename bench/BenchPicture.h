@@ -4,3 +4,6 @@
 #include <QByteArray>
 
 QByteArray CameraLikeJpeg();
+// The same scene at another moment of a day: moment 0 to 719 (two minutes apart) changes the
+// light, a drifting plume and the noise, so that a video of them has motion to encode.
+QByteArray CameraLikeJpeg(int moment);

@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "settings/StartOptions.h"
 #include "settings/ui/OrvaneOptionsForm.h"
+#include "timelapse/TimelapseCommand.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tesmora: %s\n\n%s", qPrintable(options.Error),
                      qPrintable(StartOptionsUsage()));
         return 2;
+    case TStartOptions::TAction::Timelapse:
+        return RunTimelapseCommand(argc, argv, options.Timelapse);
     case TStartOptions::TAction::Run:
         break;
     }

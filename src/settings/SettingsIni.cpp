@@ -48,6 +48,10 @@ template <typename Step> void Guarded(const QString& name, Step step) {
 }
 } // namespace
 
+QString ImageFolderSetting(const IniFile& ini) {
+    return ini.ReadString(kFolder, QStringLiteral("Images"), DefaultImageFolder());
+}
+
 QStringList SplitCommaList(const QString& value) {
     if (value.isEmpty())
         return {};
@@ -136,8 +140,7 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
     readBool(kPlay, QStringLiteral("Loop"), s.PlayLoop, d.PlayLoop);
 
     Guarded(name, [&] {
-        const QString folder =
-            ini.ReadString(kFolder, QStringLiteral("Images"), DefaultImageFolder());
+        const QString folder = ImageFolderSetting(ini);
         s.ImageFolder = folder;
         // An empty value names no folder; a folder that cannot be made shows when saving fails.
         if (!folder.isEmpty() && !QDir(folder).exists())

@@ -18,6 +18,9 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols);
 // AutoLevelAdjustment, ImageFolder, LastDateTime and the camera lists.
 void ResetSettingsToDefaults(TSettings& s);
 
+// The image folder the file names, else the default one; creates nothing.
+QString ImageFolderSetting(const IniFile& ini);
+
 // Comma lists as stored: each entry followed by a comma; reading drops only the empty text after
 // the last comma.
 QStringList SplitCommaList(const QString& value);

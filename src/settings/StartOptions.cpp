@@ -1,7 +1,9 @@
 #include "settings/StartOptions.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <array>
+#include <utility>
 
 namespace {
 // Options QGuiApplication and QApplication read themselves; each is followed by a value unless
@@ -43,6 +45,77 @@ TArgument SplitArgument(const QString& argument) {
     return a;
 }
 
+// "YYYY-MM-DD hh:mm"; 0 when the text is not such a time.
+TDateTime ParseMinute(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2})$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    TDateTime time = 0;
+    if (!m.hasMatch() ||
+        !TryEncodeDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                           m.captured(4).toInt(), m.captured(5).toInt(), 0, 0, time))
+        return 0;
+    return time;
+}
+
+// The options of --timelapse, gathered while reading and checked at the end.
+struct TTimelapseArguments {
+    bool Given = false;
+    QString Camera, From, To, Out, Fps, Images;
+    bool Levels = false;
+    bool NoTime = false;
+    QString FirstOwnOption; // the first of its options, to name when --timelapse is missing
+
+    // Where the value of an option of the timelapse goes; null for another option.
+    QString* ValueOf(const QString& argument, const QString& name) {
+        if (!argument.startsWith(QLatin1String("--")))
+            return nullptr;
+        const std::array<std::pair<const char*, QString*>, 6> values = {{{"timelapse", &Camera},
+                                                                         {"from", &From},
+                                                                         {"to", &To},
+                                                                         {"out", &Out},
+                                                                         {"fps", &Fps},
+                                                                         {"images", &Images}}};
+        for (const auto& [option, target] : values)
+            if (name == QLatin1String(option))
+                return target;
+        return nullptr;
+    }
+};
+
+// The request of the arguments; an empty error when they are sound.
+TTimelapseRequest TimelapseRequestOf(const TTimelapseArguments& a, QString& error) {
+    TTimelapseRequest request;
+    request.Camera = a.Camera;
+    request.ImageFolder = a.Images;
+    request.Levels = a.Levels;
+    request.Caption = !a.NoTime;
+    if (a.From.isEmpty() || a.To.isEmpty() || a.Out.isEmpty()) {
+        error = QStringLiteral("--timelapse needs --from, --to and --out");
+        return request;
+    }
+    request.From = ParseMinute(a.From);
+    request.To = ParseMinute(a.To);
+    if (request.From == 0 || request.To == 0) {
+        error = QStringLiteral("--from and --to need a time \"YYYY-MM-DD hh:mm\"");
+        return request;
+    }
+    request.OutputPath = a.Out;
+    if (!TimelapseFormatOfFile(a.Out, request.Format)) {
+        error = QStringLiteral("--out needs a file name ending in .mp4 or .gif: ") + a.Out;
+        return request;
+    }
+    if (!a.Fps.isEmpty()) {
+        bool number = false;
+        request.Fps = a.Fps.toInt(&number);
+        if (!number)
+            request.Fps = 0;
+    }
+    if (const QString problem = TimelapseRequestProblem(request); !problem.isEmpty())
+        error = QStringLiteral("--timelapse: ") + problem;
+    return request;
+}
+
 bool IsWebAddress(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() &&
@@ -59,9 +132,29 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
         options.Error = error;
         return options;
     };
+    TTimelapseArguments timelapse;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const TArgument a = SplitArgument(argument);
+        if (QString* target = timelapse.ValueOf(argument, a.Name)) {
+            if (a.ValueAttached)
+                *target = a.Value;
+            else if (i + 1 < arguments.size())
+                *target = arguments[++i];
+            if (target->isEmpty())
+                return fail(QStringLiteral("--%1 needs a value").arg(a.Name));
+            if (target == &timelapse.Camera)
+                timelapse.Given = true;
+            else if (timelapse.FirstOwnOption.isEmpty())
+                timelapse.FirstOwnOption = QStringLiteral("--") + a.Name;
+            continue;
+        }
+        if (argument == QLatin1String("--levels") || argument == QLatin1String("--no-time")) {
+            (argument == QLatin1String("--levels") ? timelapse.Levels : timelapse.NoTime) = true;
+            if (timelapse.FirstOwnOption.isEmpty())
+                timelapse.FirstOwnOption = argument;
+            continue;
+        }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             help = true;
         } else if (argument == QLatin1String("--version") || argument == QLatin1String("-v")) {
@@ -85,16 +178,27 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
             return fail(QStringLiteral("unknown option: ") + argument);
         }
     }
-    if (help)
+    if (help) {
         options.Action = TStartOptions::TAction::PrintHelp;
-    else if (version)
+    } else if (version) {
         options.Action = TStartOptions::TAction::PrintVersion;
+    } else if (timelapse.Given) {
+        QString error;
+        options.Timelapse = TimelapseRequestOf(timelapse, error);
+        if (!error.isEmpty())
+            return fail(error);
+        options.Action = TStartOptions::TAction::Timelapse;
+    } else if (!timelapse.FirstOwnOption.isEmpty()) {
+        return fail(timelapse.FirstOwnOption + QStringLiteral(" belongs to --timelapse"));
+    }
     return options;
 }
 
 QString StartOptionsUsage() {
     return QStringLiteral(
         "Usage: tesmora [--agency URL] [--minimized]\n"
+        "       tesmora --timelapse CAMERA --from \"YYYY-MM-DD hh:mm\" --to \"YYYY-MM-DD hh:mm\"\n"
+        "               --out FILE [--fps N] [--levels] [--no-time] [--images DIR]\n"
         "       tesmora --help | --version\n"
         "\n"
         "Keeps the volcano camera pictures of the Japan Meteorological Agency on the desktop.\n"
@@ -109,6 +213,17 @@ QString StartOptionsUsage() {
         "  --minimized    Start hidden, with the tray icon shown.\n"
         "  -h, --help     Print this text and end.\n"
         "  -v, --version  Print the version and end.\n"
+        "\n"
+        "Timelapse (without a display; the progress goes to standard error):\n"
+        "  --timelapse CAMERA  Write the saved pictures of CAMERA from --from to --to (agency\n"
+        "                 times, as the pictures are named; both minutes included) into FILE:\n"
+        "                 an H.264 video for .mp4, an animated GIF for .gif. Ends with 0 when\n"
+        "                 the file is written, 1 when nothing could be written (no picture in\n"
+        "                 the range, a folder that cannot be written) and 2 for a usage error.\n"
+        "  --fps N        Frames per second, 1 to 60 (default 10).\n"
+        "  --levels       Apply the automatic level correction to every frame.\n"
+        "  --no-time      Leave out each picture's time in the lower right corner.\n"
+        "  --images DIR   The image folder (default: the one of the settings file).\n"
         "\n"
         "The settings are kept in Tesmora.ini and errors in TesmoraError.log, both beside the\n"
         "executable.\n");

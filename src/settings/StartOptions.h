@@ -1,6 +1,8 @@
 #pragma once
 // The program's command line, read before any window system is touched, so that --help,
 // --version and a wrong option answer on a machine without a display.
+#include "timelapse/TimelapseRequest.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,11 +11,15 @@ struct TStartOptions {
         Run,          // start the program
         PrintHelp,    // print Usage() and end with 0
         PrintVersion, // print the version and end with 0
+        Timelapse,    // write the timelapse of Timelapse and end, without a display
         Fail,         // print Error and Usage() and end with 2
     };
     TAction Action = TAction::Run;
     QString Agency; // the site this run talks to; empty for the stored addresses
     bool Minimized = false;
+    // --timelapse: checked, with the format of its output file; ImageFolder empty for the one of
+    // the settings.
+    TTimelapseRequest Timelapse;
     QString Error;
 };
 

@@ -61,10 +61,101 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartOptions, HelpNamesEveryOptionAndWhatAgencyLeavesAlone) {
     const QString usage = StartOptionsUsage();
-    for (const char* option : {"--agency URL", "--minimized", "--help", "--version"})
+    for (const char* option :
+         {"--agency URL", "--minimized", "--help", "--version", "--timelapse CAMERA", "--from",
+          "--to", "--out FILE", "--fps N", "--levels", "--no-time", "--images DIR"})
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(usage.contains(QStringLiteral("HomeURL")));
     EXPECT_TRUE(usage.contains(QStringLiteral("unchanged")));
     EXPECT_EQ(StartOptionsVersion(), QStringLiteral("tesmora " TESMORA_VERSION "\n"));
 }
+
+struct TimelapseCase {
+    const char* name;
+    QStringList arguments;
+    Action action;
+    // When read: the request's file, format, frame rate, levels, caption and image folder.
+    TTimelapseFormat format = TTimelapseFormat::Mp4;
+    int fps = kTimelapseDefaultFps;
+    bool levels = false;
+    bool caption = true;
+    QString images = {};
+    friend void PrintTo(const TimelapseCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StartOptionsTimelapseTest : public ::testing::TestWithParam<TimelapseCase> {};
+
+TEST_P(StartOptionsTimelapseTest, ReadsAndChecksTheTimelapse) {
+    const TimelapseCase& c = GetParam();
+    const TStartOptions options = ParseStartOptions(c.arguments);
+    ASSERT_EQ(options.Action, c.action) << options.Error.toStdString();
+    EXPECT_EQ(options.Error.isEmpty(), c.action != Action::Fail);
+    if (c.action != Action::Timelapse)
+        return;
+    const TTimelapseRequest& r = options.Timelapse;
+    EXPECT_EQ(r.Camera, QStringLiteral("浅間山"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-MM-dd hh:mm:ss"), r.From),
+              QStringLiteral("2024-05-01 06:00:00"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-MM-dd hh:mm:ss"), r.To),
+              QStringLiteral("2024-05-01 18:30:00"));
+    EXPECT_TRUE(r.OutputPath.startsWith(QStringLiteral("/tmp/day.")));
+    EXPECT_EQ(r.Format, c.format);
+    EXPECT_EQ(r.Fps, c.fps);
+    EXPECT_EQ(r.Levels, c.levels);
+    EXPECT_EQ(r.Caption, c.caption);
+    EXPECT_EQ(r.ImageFolder, c.images);
+}
+
+QStringList Timelapse(const QString& camera, const QString& out, QStringList more = {}) {
+    return QStringList{"--timelapse",      camera,  "--from", "2024-05-01 06:00", "--to",
+                       "2024-05-01 18:30", "--out", out} +
+           more;
+}
+const QString Asama = QStringLiteral("浅間山");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartOptionsTimelapseTest,
+    ::testing::Values(
+        TimelapseCase{"Mp4WithTheDefaults", Timelapse(Asama, "/tmp/day.mp4"), Action::Timelapse},
+        TimelapseCase{"GifWithEveryOption",
+                      Timelapse(Asama, "/tmp/day.GIF",
+                                {"--fps=60", "--levels", "--no-time", "--images", "/srv/pics"}),
+                      Action::Timelapse, TTimelapseFormat::Gif, 60, true, false, "/srv/pics"},
+        TimelapseCase{"ValuesAttached",
+                      {"--timelapse=" + Asama, "--from=2024-05-01 06:00", "--to=2024-05-01 18:30",
+                       "--out=/tmp/day.mp4", "--fps=1"},
+                      Action::Timelapse,
+                      TTimelapseFormat::Mp4,
+                      1},
+        TimelapseCase{"OtherExtension", Timelapse(Asama, "/tmp/day.avi"), Action::Fail},
+        TimelapseCase{"NoExtension", Timelapse(Asama, "/tmp/day"), Action::Fail},
+        TimelapseCase{"FromAfterTo",
+                      {"--timelapse", Asama, "--from", "2024-05-01 18:31", "--to",
+                       "2024-05-01 18:30", "--out", "/tmp/day.mp4"},
+                      Action::Fail},
+        TimelapseCase{"TimeWithoutMinutes",
+                      {"--timelapse", Asama, "--from", "2024-05-01", "--to", "2024-05-01 18:30",
+                       "--out", "/tmp/day.mp4"},
+                      Action::Fail},
+        TimelapseCase{"NoSuchDay",
+                      {"--timelapse", Asama, "--from", "2024-02-30 06:00", "--to",
+                       "2024-05-01 18:30", "--out", "/tmp/day.mp4"},
+                      Action::Fail},
+        TimelapseCase{
+            "WithoutOut",
+            {"--timelapse", Asama, "--from", "2024-05-01 06:00", "--to", "2024-05-01 18:30"},
+            Action::Fail},
+        TimelapseCase{"CameraWithASeparator", Timelapse("../etc", "/tmp/day.mp4"), Action::Fail},
+        TimelapseCase{"CameraDotDot", Timelapse("..", "/tmp/day.mp4"), Action::Fail},
+        TimelapseCase{"EruptionFolder", Timelapse("噴火", "/tmp/day.mp4"), Action::Fail},
+        TimelapseCase{"FpsZero", Timelapse(Asama, "/tmp/day.mp4", {"--fps", "0"}), Action::Fail},
+        TimelapseCase{"Fps61", Timelapse(Asama, "/tmp/day.mp4", {"--fps", "61"}), Action::Fail},
+        TimelapseCase{"FpsNoNumber", Timelapse(Asama, "/tmp/day.mp4", {"--fps", "ten"}),
+                      Action::Fail},
+        TimelapseCase{"FpsWithoutValue", Timelapse(Asama, "/tmp/day.mp4", {"--fps"}), Action::Fail},
+        TimelapseCase{"OptionWithoutTimelapse", {"--levels"}, Action::Fail},
+        TimelapseCase{"HelpWins", Timelapse(Asama, "/tmp/day.avi", {"--help"}), Action::PrintHelp}),
+    [](const ::testing::TestParamInfo<TimelapseCase>& info) {
+        return std::string(info.param.name);
+    });
 } // namespace

@@ -145,6 +145,10 @@ QWidget* TFileManagerForm::BuildPanel2() {
     BtnDeleteFoldersBefore = button(QStringLiteral("この時間以前のファイルを全削除"),
                                     QStringLiteral(":/FileDeleteBefore.png"),
                                     &TFileManagerForm::BtnDeleteFoldersBeforeClick);
+    ToolBar1->addSeparator();
+    BtnTimelapse = ToolBar1->addAction(QStringLiteral("タイムラプス"));
+    BtnTimelapse->setToolTip(QStringLiteral("選択したカメラの画像を動画に書き出す"));
+    connect(BtnTimelapse, &QAction::triggered, this, &TFileManagerForm::BtnTimelapseClick);
     ToolBar1->adjustSize();
     return Panel2;
 }

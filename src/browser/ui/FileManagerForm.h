@@ -2,10 +2,11 @@
 // The saved image browser "ファイル管理": the saved pictures of one camera, by hour (every-2-
 // minutes mode) or by day (every-60-minutes mode), as thumbnails captioned with their time,
 // oldest first. Opens a picture in the saved image viewer; deletes a folder or everything of a
-// camera before a time.
+// camera before a time; writes a camera's pictures as a timelapse.
 #include "browser/DeleteWorker.h"
 #include "browser/SavedPictures.h"
 #include "browser/ThumbnailWorker.h"
+#include "timelapse/ui/TimelapseDialog.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -33,6 +34,8 @@ struct TFileManagerHooks {
     std::function<bool(QWidget* parent, const QString& text)> Confirm;
     // Tells the user something about a deletion.
     std::function<void(QWidget* parent, const QString& text)> Notice;
+    // Passed to the timelapse dialogs.
+    TTimelapseDialogHooks Timelapse;
 };
 
 class TFileManagerForm : public QWidget {
@@ -62,6 +65,9 @@ public:
     // "この時間以前のファイルを全削除": every picture of the selected camera before the panel's
     // hour.
     void BtnDeleteFoldersBeforeClick();
+    // "タイムラプス": the timelapse dialog for the selected camera, at the panel's day; the running
+    // one when an export runs.
+    void BtnTimelapseClick();
     void ListView1DblClick();
     void N1Click();
     void N2Click();
@@ -77,6 +83,7 @@ public:
     int ThumbnailsPending() const { return FThumbnailsPending; }
     bool DeleteBusy() const { return FDeleter->Busy(); }
     const QPixmap& DefaultIcon() const { return FDefaultIcon; }
+    TTimelapseDialog* TimelapseDialog() const { return FTimelapse.get(); }
 
     QListWidget* ListBox1 = nullptr;
     QSplitter* Splitter1 = nullptr;
@@ -88,6 +95,7 @@ public:
     QAction* BtnDisplay = nullptr;
     QAction* BtnDeleteThisFolder = nullptr;
     QAction* BtnDeleteFoldersBefore = nullptr;
+    QAction* BtnTimelapse = nullptr;
     QWidget* Panel3 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -141,6 +149,7 @@ private:
     TDeleteKind FDeleteKind = TDeleteKind::Folder;
     QString FDeleteTarget;
     // Last: their threads stop first when the window goes.
+    std::unique_ptr<TTimelapseDialog> FTimelapse;
     std::unique_ptr<TThumbnailWorker> FThumbnails;
     std::unique_ptr<TDeleteWorker> FDeleter;
 };

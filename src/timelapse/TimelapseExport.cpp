@@ -1,0 +1,168 @@
+#include "timelapse/TimelapseExport.h"
+
+#include "common/ErrorLog.h"
+#include "imaging/JpegCodec.h"
+#include "timelapse/TimelapseFrame.h"
+#include "timelapse/TimelapseFrames.h"
+#include "timelapse/TimelapsePartFile.h"
+#include "timelapse/TimelapseWriter.h"
+
+#include <QFile>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+constexpr auto kProgressStep = std::chrono::milliseconds(100);
+
+// Reports progress to the callbacks, no more often than kProgressStep.
+class TReporter {
+public:
+    explicit TReporter(const TTimelapseCallbacks& callbacks) : FCallbacks(callbacks) {}
+
+    bool Cancelled() const { return FCallbacks.Cancelled && FCallbacks.Cancelled(); }
+
+    void Counted(int found) {
+        if (Due(false))
+            Send({true, 0, found, -1});
+    }
+
+    void StartFrames() { FFramesStart = TClock::now(); }
+
+    void Frame(int done, int total) {
+        if (!Due(done >= total))
+            return;
+        double left = -1;
+        if (done > 0) {
+            const std::chrono::duration<double> spent = TClock::now() - FFramesStart;
+            left = spent.count() / done * (total - done);
+        }
+        Send({false, done, total, left});
+    }
+
+    void Skipped(const QString& path, const QString& reason) const {
+        WriteErrorLog(QStringLiteral("TTimelapseExport.DecodeFrame"),
+                      path + QStringLiteral(": ") + reason);
+        if (FCallbacks.Skipped)
+            FCallbacks.Skipped(path, reason);
+    }
+
+private:
+    bool Due(bool last) {
+        const TClock::time_point now = TClock::now();
+        if (!last && FSent && now - FLastSent < kProgressStep)
+            return false;
+        FSent = true;
+        FLastSent = now;
+        return true;
+    }
+    void Send(const TTimelapseProgress& progress) const {
+        if (FCallbacks.Progress)
+            FCallbacks.Progress(progress);
+    }
+
+    const TTimelapseCallbacks& FCallbacks;
+    bool FSent = false;
+    TClock::time_point FLastSent;
+    TClock::time_point FFramesStart;
+};
+
+// The picture of a file; a null picture and the reason when it does not decode.
+QImage ReadPicture(const QString& path, QString& reason) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return {};
+    }
+    TJpegDecodeResult decoded = DecodeJpeg(file.readAll());
+    reason = decoded.Error;
+    return decoded.Picture;
+}
+
+std::unique_ptr<TTimelapseWriter> OpenWriter(const TTimelapseRequest& request, const QString& path,
+                                             QSize size) {
+    return request.Format == TTimelapseFormat::Gif ? OpenGifWriter(path, size, request.Fps)
+                                                   : OpenMp4Writer(path, size, request.Fps);
+}
+
+TTimelapseResult Ended(TTimelapseResult result, TTimelapseResult::TStatus status,
+                       const QString& error = {}) {
+    result.Status = status;
+    result.Error = error;
+    return result;
+}
+} // namespace
+
+TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
+                                    const TTimelapseCallbacks& callbacks) {
+    using TStatus = TTimelapseResult::TStatus;
+    TTimelapseResult result;
+    TReporter reporter(callbacks);
+    try {
+        if (const QString problem = TimelapseRequestProblem(request); !problem.isEmpty())
+            return Ended(result, TStatus::Failed, problem);
+        if (const QString problem = TimelapseOutputProblem(request.OutputPath); !problem.isEmpty())
+            return Ended(result, TStatus::Failed, problem);
+
+        const TTimelapseSource source(request.ImageFolder, request.Camera, request.From,
+                                      request.To);
+        // Counted first, for the progress; the frames are read again day by day as they are
+        // written, so that a range of years is never held in memory.
+        std::vector<int> counts(static_cast<size_t>(source.DayCount()));
+        int total = 0;
+        for (int day = 0; day < source.DayCount(); ++day) {
+            if (reporter.Cancelled())
+                return Ended(result, TStatus::Cancelled);
+            counts[static_cast<size_t>(day)] = static_cast<int>(source.FramesOfDay(day).size());
+            total += counts[static_cast<size_t>(day)];
+            reporter.Counted(total);
+        }
+        if (total == 0)
+            return Ended(result, TStatus::NoFrames);
+
+        // The part file before the writer: the writer closes the file before it goes.
+        std::optional<TTimelapsePartFile> part;
+        std::unique_ptr<TTimelapseWriter> writer;
+        QSize size;
+        int done = 0;
+        reporter.StartFrames();
+        for (int day = 0; day < source.DayCount(); ++day) {
+            const std::vector<TTimelapseFrame> frames = source.FramesOfDay(day);
+            // Pictures saved since the count.
+            total += static_cast<int>(frames.size()) - counts[static_cast<size_t>(day)];
+            for (const TTimelapseFrame& frame : frames) {
+                if (reporter.Cancelled())
+                    return Ended(result, TStatus::Cancelled);
+                QString reason;
+                const QImage picture = ReadPicture(frame.Path, reason);
+                if (picture.isNull()) {
+                    ++result.Skipped;
+                    reporter.Skipped(frame.Path, reason);
+                } else {
+                    if (!writer) {
+                        size = picture.size();
+                        part.emplace(request.OutputPath);
+                        writer = OpenWriter(request, part->Path(), size);
+                    }
+                    writer->AddFrame(MakeTimelapseFrame(picture, size, frame.Time, request.Levels,
+                                                        request.Caption));
+                    ++result.Frames;
+                }
+                reporter.Frame(++done, total);
+            }
+        }
+        if (!writer)
+            return Ended(result, TStatus::NoFrames);
+        writer->Finish();
+        writer.reset();
+        part->Commit();
+        return Ended(result, TStatus::Done);
+    } catch (const std::exception& e) {
+        const QString error = QString::fromLocal8Bit(e.what());
+        WriteErrorLog(QStringLiteral("TTimelapseExport.Run"), error);
+        return Ended(result, TStatus::Failed, error);
+    }
+}

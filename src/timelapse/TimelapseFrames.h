@@ -1,0 +1,43 @@
+#pragma once
+// The frames of a timelapse: the saved pictures of one camera in a range of agency times, in time
+// order, from its minute folders (image folder/camera/yyyy/MM/dd/hh) and its hourly archive
+// pictures (image folder/camera/yyyy/MM/dd). A picture saved in both places counts once.
+#include "dates/DateTime.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+struct TTimelapseFrame {
+    QString Path;
+    TDateTime Time = 0; // from the first 14 characters of the file name
+};
+
+// Finds the frames day by day, so that a range of years is never held in memory at once.
+class TTimelapseSource {
+public:
+    // from and to are read to the minute, both included (see TTimelapseRequest). Lists the day
+    // folders of the range that exist; camera must be a checked folder name.
+    TTimelapseSource(const QString& imageFolder, const QString& camera, TDateTime from,
+                     TDateTime to);
+
+    int DayCount() const { return static_cast<int>(FDays.size()); }
+    QDate Day(int index) const { return FDays[static_cast<size_t>(index)].Date; }
+    // The frames of one day folder of the range, oldest first (equal times by name). Only files
+    // whose name begins with a time of that day count, so that the days together stay in order.
+    std::vector<TTimelapseFrame> FramesOfDay(int index) const;
+
+private:
+    struct TDay {
+        QDate Date;
+        QString Folder;
+    };
+
+    std::vector<TDay> FDays;
+    qint64 FFromMinute = 0;
+    qint64 FToMinute = 0;
+};
+
+// Every frame of the range at once.
+std::vector<TTimelapseFrame> ListTimelapseFrames(const QString& imageFolder, const QString& camera,
+                                                 TDateTime from, TDateTime to);

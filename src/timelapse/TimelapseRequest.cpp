@@ -1,0 +1,66 @@
+#include "timelapse/TimelapseRequest.h"
+
+#include "camera/SafeFileName.h"
+#include "common/ProgramFolders.h"
+
+#include <QFileInfo>
+
+namespace {
+// The folder of the eruption bulletins beside the camera folders: no camera's pictures.
+const QString kEruptionFolder = QStringLiteral("噴火");
+} // namespace
+
+bool TimelapseFormatOfFile(const QString& path, TTimelapseFormat& format) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("mp4"))
+        format = TTimelapseFormat::Mp4;
+    else if (suffix == QLatin1String("gif"))
+        format = TTimelapseFormat::Gif;
+    else
+        return false;
+    return true;
+}
+
+qint64 TimelapseMinute(TDateTime time) {
+    const qint64 seconds = DateTimeToQDateTime(time).toSecsSinceEpoch();
+    return seconds >= 0 ? seconds / 60 : -((59 - seconds) / 60);
+}
+
+QString TimelapseExtension(TTimelapseFormat format) {
+    return format == TTimelapseFormat::Gif ? QStringLiteral(".gif") : QStringLiteral(".mp4");
+}
+
+bool IsTimelapseCamera(const QString& camera) {
+    return IsSafeFileName(camera) && camera != kEruptionFolder;
+}
+
+QString TimelapseRequestProblem(const TTimelapseRequest& request) {
+    if (const QString reason = UnsafeFileNameReason(request.Camera); !reason.isEmpty())
+        return QStringLiteral("camera: ") + reason;
+    if (request.Camera == kEruptionFolder)
+        return QStringLiteral("camera: %1 is the folder of the eruption bulletins")
+            .arg(kEruptionFolder);
+    if (request.From <= 0 || request.To <= 0)
+        return QStringLiteral("the range needs a from and a to time");
+    if (TimelapseMinute(request.From) > TimelapseMinute(request.To))
+        return QStringLiteral("the from time lies after the to time");
+    if (request.Fps < kTimelapseMinFps || request.Fps > kTimelapseMaxFps)
+        return QStringLiteral("frames per second must be %1 to %2")
+            .arg(kTimelapseMinFps)
+            .arg(kTimelapseMaxFps);
+    return {};
+}
+
+QString TimelapseOutputProblem(const QString& path) {
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.fileName().isEmpty())
+        return QStringLiteral("no file name");
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder").arg(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(folder);
+    if (!IsWritableFolder(folder))
+        return QStringLiteral("the folder %1 cannot be written").arg(folder);
+    return {};
+}
