@@ -1,6 +1,6 @@
 #pragma once
-// Loading the program's own modules (the video encoder's), kept out of the program so that the
-// libraries they need are loaded only when they are first used.
+// Loading the program's own modules (the sound player's and the video encoder's), kept out of the
+// program so that the libraries they need are loaded only when they are first used.
 #include <QString>
 #include <QStringList>
 

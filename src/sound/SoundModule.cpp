@@ -1,16 +1,11 @@
 #include "sound/SoundModule.h"
 
 #include "common/AppGlobals.h"
-#include "common/ProgramFolders.h"
+#include "common/ProgramModule.h"
 #include "sound/SoundFailure.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <dlfcn.h>
 #include <mutex>
 #include <stdexcept>
-#include <string>
 
 // Defined when the backend is linked into the program itself (the tests); the program proper
 // loads it from the module.
@@ -21,36 +16,23 @@ using TEntry = const TSoundBackend* (*)();
 
 std::mutex loadLock;
 const TSoundBackend* loaded = nullptr;
+
+const void* CallEntry(void* function) {
+    return reinterpret_cast<TEntry>(function)();
+}
 } // namespace
 
 const TSoundBackend& LoadSoundModule(const QStringList& candidates) {
-    std::string failures;
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        // Loaded for good: the play-back thread and SDL's own threads run its code.
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* reason = dlerror();
-            failures += std::string("; ") + (reason ? reason : "cannot load");
-            continue;
-        }
-        if (auto entry = reinterpret_cast<TEntry>(dlsym(handle, SoundModuleEntry)))
-            if (const TSoundBackend* backend = entry())
-                return *backend;
-        failures += "; " + path.toStdString() + ": not a sound module";
-        dlclose(handle);
+    try {
+        return *static_cast<const TSoundBackend*>(
+            LoadProgramModule(candidates, SoundModuleEntry, SoundModuleFile, "sound", CallEntry));
+    } catch (const std::runtime_error& e) {
+        throw TSoundError(TSoundFailure::NoModule, e.what());
     }
-    throw TSoundError(TSoundFailure::NoModule,
-                      failures.empty()
-                          ? std::string("The sound module ") + SoundModuleFile + " was not found"
-                          : "Cannot load the sound module" + failures);
 }
 
 QStringList SoundModuleCandidates(const QString& executableFolder) {
-    const QString file = QLatin1String(SoundModuleFile);
-    return {QDir(executableFolder).filePath(file),
-            QDir(InstalledModuleFolder(executableFolder)).filePath(file)};
+    return ProgramModuleCandidates(executableFolder, SoundModuleFile);
 }
 
 const TSoundBackend& SoundBackend() {
