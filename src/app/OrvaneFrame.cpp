@@ -114,7 +114,7 @@ void TOrvaneFrame::ReportCycle(const TCycleReport& report) {
 
 QString TOrvaneFrame::CurrentBadge() const {
     const TImageListRec* newest = FPictures.At(FPictures.Count() - 1);
-    return FStatus.Badge(newest ? newest->DataTime : 0, FDeps.Now ? FDeps.Now() : NowDateTime());
+    return FStatus.Badge(newest ? newest->DataTime : 0, FDeps.Now ? FDeps.Now() : AgencyNow());
 }
 
 void TOrvaneFrame::OnTimer() {

@@ -5,6 +5,7 @@
 #include "browser/ui/FileManagerForm.h"
 #include "browser/ui/FileManagerViewerForm.h"
 #include "camera/GetVolsList.h"
+#include "dates/AgencyTime.h"
 #include "imaging/JpegCodec.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -162,6 +163,23 @@ TEST_F(FileManagerTest, ListsTheHourOldestFirstWithValidNamesOnly) {
     WaitForThumbnails();
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kRed)) << row;
+}
+
+// The saved pictures' folders are named in Japan time; the first listing after start shows the
+// agency's current hour also on a machine whose clock is nine hours behind.
+TEST_F(FileManagerTest, TheFirstListingIsOfTheAgencysCurrentHour) {
+    const ScopedTimeZone machine("UTC");
+    const TDateTime before = AgencyNow();
+    form = std::make_unique<TFileManagerForm>(ini, volsList, TFileManagerHooks{});
+    const TDateTime after = AgencyNow();
+    // One picture in the folder of each hour the start may have fallen in.
+    for (const TDateTime hour : {before, after})
+        Picture(QStringLiteral("camA/") + FormatDateTime(QStringLiteral("yyyy/MM/dd/hh/"), hour) +
+                    FormatDateTime(QStringLiteral("yyyyMMddhh0000"), hour) + QStringLiteral(".jpg"),
+                kRed);
+    Select(QStringLiteral("camA"));
+    Display();
+    EXPECT_EQ(form->ListView1->count(), 1) << form->Edit1->text().toStdString();
 }
 
 TEST_F(FileManagerTest, NoCameraOrNoFolderEmptiesTheListAndKeepsTheFolderLine) {

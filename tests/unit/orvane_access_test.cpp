@@ -341,14 +341,7 @@ protected:
 
     void SetUp() override {
         ASSERT_GT(sim.Start(), 0);
-        std::tm when{};
-        when.tm_year = 116;
-        when.tm_mon = 11;
-        when.tm_mday = 6;
-        when.tm_hour = 14;
-        when.tm_min = 3;
-        when.tm_isdst = -1;
-        const std::time_t fixed = std::mktime(&when);
+        const std::time_t fixed = JapanTime(2016, 12, 6, 14, 3);
         sim.SetClock([fixed] { return fixed; });
         sim.SetPicturesPerPage(3);
         const QString base = QString::fromStdString(sim.BaseUrl());
