@@ -80,7 +80,8 @@ TOrvaneFrame::~TOrvaneFrame() {
     FMovieTimer.stop();
     if (FCanLarge && FDeps.LargeView)
         FDeps.LargeView->Hide();
-    // The thread is stopped and joined first, so no record of it can arrive after the lists go.
+    // Records the thread still pushes go to the main window, which finds no tile of this
+    // identity and releases them.
     FOrvaneAccess.reset();
     FPictures.Clear();
     FImageQueue.clear();

@@ -1,6 +1,7 @@
 // Starts the real program from a folder of its own, ends it with SIGTERM and checks the settings
 // file it leaves there.
 #include "AgencySim.h"
+#include "SimCatalogue.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -117,6 +118,37 @@ TEST_F(StartStop, SigtermSavesEverySetting) {
     EXPECT_FALSE(ini[QStringLiteral("Http")].contains(QStringLiteral("HomeURL")));
     EXPECT_FALSE(ini[QStringLiteral("Http")].contains(QStringLiteral("ImageURL")));
     EXPECT_FALSE(ini[QStringLiteral("Sokuho")].contains(QStringLiteral("URL")));
+}
+
+// A camera server that stops answering: the program still ends at once on SIGTERM, having written
+// its settings, instead of waiting for the 20 s time-out.
+TEST_F(StartStop, SigtermDuringAStalledCameraRequestEndsWithinThreeSecondsWithTheSettingsSaved) {
+    const SimCamera& camera = SimCameras().front();
+    const QString name = QString::fromStdString(camera.Name);
+    ASSERT_TRUE(WriteWholeFile(
+        folder.filePath(QStringLiteral("Tesmora.ini")),
+        (QStringLiteral("[Frame]\r\nLastVols=") + name + QStringLiteral(",\r\n")).toUtf8()));
+    sim.SetStallTime(std::chrono::seconds(60));
+    sim.InjectFault("camera:" + std::to_string(camera.Number), SimFaultKind::Stall);
+    Start();
+    // The tile reopens after 4 s and its first request stalls.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const SimRequest& request : sim.Requests())
+            if (request.Method == "POST")
+                return true;
+        return false;
+    }));
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(3000)) << "still running 3 s after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const IniSections ini = Saved();
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("100"));
+    EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")],
+              name + QStringLiteral(",,,,"));
+    EXPECT_TRUE(ReadWholeFile(folder.filePath(QStringLiteral("TesmoraError.log"))).isEmpty())
+        << "a stop is no failure";
 }
 
 TEST_F(StartStop, StartedMinimisedTheStoredPlaceSurvivesARun) {
