@@ -383,6 +383,24 @@ TEST_F(FileManagerTest, OpensTheSelectedPictureInTheViewer) {
     form->SetViewer(nullptr);
 }
 
+// Under a Japanese locale the panel's fonts resolve to a CJK face, whose lines are taller. The
+// substitution stands in for that locale; it must come before anything resolves the two names.
+TEST_F(FileManagerTest, TheDateTimePanelFitsItsBandWhenItsFontsResolveToACjkFace) {
+    const QString cjk = QStringLiteral("Noto Sans CJK JP");
+    QFont::insertSubstitution(QStringLiteral("Arial"), cjk);
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), cjk);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(14);
+    ASSERT_EQ(QFontInfo(arial).family(), cjk) << "the CJK face is installed (fonts-noto-cjk)";
+    Create();
+    QFont::removeSubstitutions(QStringLiteral("Arial"));
+    QFont::removeSubstitutions(QStringLiteral("Tahoma"));
+    const QRect panel = form->PaintBox1->geometry();
+    EXPECT_GT(panel.height(), 72) << "the taller lines make a taller panel";
+    EXPECT_TRUE(form->Panel2->rect().contains(panel))
+        << "panel bottom " << panel.bottom() << ", band height " << form->Panel2->height();
+}
+
 TEST_F(FileManagerTest, PositionAndSizeComeFromTheSettingsAndGoBack) {
     ini.WriteInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Left"), 210);
     ini.WriteInteger(QStringLiteral("FileManagerForm"), QStringLiteral("Top"), 120);
