@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
     const TStartOptions options = ParseStartOptions(arguments);
     switch (options.Action) {
     case TStartOptions::TAction::PrintHelp:
-        std::fputs(qPrintable(StartOptionsUsage()), stdout);
+        std::fputs(qPrintable(StartOptionsUsage() +
+                              StartOptionsFiles(DecideProgramFolders(RunningExecutableFolder(),
+                                                                     CurrentUserFolders()))),
+                   stdout);
         return 0;
     case TStartOptions::TAction::PrintVersion:
         std::fputs(qPrintable(StartOptionsVersion()), stdout);

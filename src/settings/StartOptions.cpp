@@ -108,10 +108,19 @@ QString StartOptionsUsage() {
         "                 dialog during the run.\n"
         "  --minimized    Start hidden, with the tray icon shown.\n"
         "  -h, --help     Print this text and end.\n"
-        "  -v, --version  Print the version and end.\n"
-        "\n"
-        "The settings are kept in Tesmora.ini and errors in TesmoraError.log, both beside the\n"
-        "executable.\n");
+        "  -v, --version  Print the version and end.\n");
+}
+
+QString StartOptionsFiles(const TProgramFolders& folders) {
+    const QString where =
+        folders.Installed ? QStringLiteral("This copy runs installed and keeps its files in "
+                                           "the user's folders:\n")
+                          : QStringLiteral("This copy keeps its files beside its executable:\n");
+    return QStringLiteral("\n") + where + QStringLiteral("  settings   ") + folders.SettingsFolder +
+           QStringLiteral("/Tesmora.ini\n") + QStringLiteral("  error log  ") +
+           folders.SettingsFolder + QStringLiteral("/TesmoraError.log\n") +
+           QStringLiteral("  pictures   ") + folders.ImageFolder +
+           QStringLiteral(" (unless [Folder] Images in the settings names another)\n");
 }
 
 QString StartOptionsVersion() {

@@ -172,15 +172,21 @@ TEST_F(StartStop, HelpVersionAndAWrongOptionAnswerWithoutADisplay) {
     struct Case {
         QStringList arguments;
         int exitCode;
-        QString printed; // on standard output for 0, on standard error otherwise
+        QStringList printed; // on standard output for 0, on standard error otherwise
     };
     const Case cases[] = {
-        {{QStringLiteral("--version")}, 0, QStringLiteral("tesmora " TESMORA_VERSION)},
-        {{QStringLiteral("--help")}, 0, QStringLiteral("--agency URL")},
-        {{QStringLiteral("--frobnicate")}, 2, QStringLiteral("Usage: tesmora")},
+        {{QStringLiteral("--version")}, 0, {QStringLiteral("tesmora " TESMORA_VERSION)}},
+        // The files of this copy, which lies in a folder it may write to: beside it.
+        {{QStringLiteral("--help")},
+         0,
+         {QStringLiteral("--agency URL"), QStringLiteral("beside its executable"),
+          QStringLiteral("settings   ") + folder.filePath(QStringLiteral("Tesmora.ini")),
+          QStringLiteral("error log  ") + folder.filePath(QStringLiteral("TesmoraError.log")),
+          QStringLiteral("pictures   ") + folder.filePath(QStringLiteral("Images"))}},
+        {{QStringLiteral("--frobnicate")}, 2, {QStringLiteral("Usage: tesmora")}},
         {{QStringLiteral("--agency"), QStringLiteral("ftp://127.0.0.1/")},
          2,
-         QStringLiteral("Usage: tesmora")},
+         {QStringLiteral("Usage: tesmora")}},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -195,8 +201,10 @@ TEST_F(StartStop, HelpVersionAndAWrongOptionAnswerWithoutADisplay) {
         EXPECT_EQ(run.exitCode(), c.exitCode) << name;
         const QString out = QString::fromUtf8(run.readAllStandardOutput());
         const QString err = QString::fromUtf8(run.readAllStandardError());
-        EXPECT_TRUE((c.exitCode == 0 ? out : err).contains(c.printed))
-            << name << "\nout: " << out.toStdString() << "\nerr: " << err.toStdString();
+        for (const QString& printed : c.printed)
+            EXPECT_TRUE((c.exitCode == 0 ? out : err).contains(printed))
+                << name << ": " << printed.toStdString() << "\nout: " << out.toStdString()
+                << "\nerr: " << err.toStdString();
         EXPECT_TRUE((c.exitCode == 0 ? err : out).isEmpty()) << name;
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Tesmora.ini"))));
