@@ -6,17 +6,12 @@
 //   strip_memory_idle [--program PATH] [--sim PATH] [--window SECONDS]
 //
 // Not a test: run it by hand on an otherwise quiet machine and compare runs on the same machine.
-#include "SimCatalogue.h"
+#include "StripRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
@@ -41,18 +36,6 @@ struct TCpu {
     std::map<QString, TThreadCpu> Threads; // the threads alive, by thread id
 };
 
-QByteArray ReadProc(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-qint64 StatusValue(const QByteArray& status, const QByteArray& key) {
-    for (const QByteArray& line : status.split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 TCpu ReadCpu(qint64 pid) {
     TCpu cpu;
     const QString base = QStringLiteral("/proc/%1").arg(pid);
@@ -73,27 +56,6 @@ TCpu ReadCpu(qint64 pid) {
                           StatusValue(status, "nonvoluntary_ctxt_switches");
     }
     return cpu;
-}
-
-int SavedPictures(const QString& folder) {
-    int count = 0;
-    QDirIterator it(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++count;
-    }
-    return count;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
 }
 
 int Fail(const char* text) {
@@ -120,51 +82,25 @@ int main(int argc, char** argv) {
                 "usage: strip_memory_idle [--program PATH] [--sim PATH] [--window SECONDS]");
     }
 
-    QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("tesmora"));
-    if (!QFile::copy(program, copy) ||
-        !QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner))
-        return Fail("cannot copy the program");
-
-    const QString portFile = folder.filePath(QStringLiteral("port"));
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.setStandardOutputFile(QProcess::nullDevice());
-    sim.start(simProgram, {QStringLiteral("--port-file"), portFile, QStringLiteral("--interval"),
-                           QString::number(kSimIntervalSeconds), QStringLiteral("--pictures"),
-                           QString::number(kPictures)});
-    if (!sim.waitForStarted(10000) || !WaitUntil([&] { return QFile::exists(portFile); }, 10000))
-        return Fail("the agency simulator did not start");
-    const QString base =
-        QStringLiteral("http://127.0.0.1:%1/").arg(QString::fromUtf8(ReadProc(portFile)).trimmed());
-
-    QStringList names;
-    for (int i = 0; i < kTiles; ++i)
-        names << QString::fromStdString(SimCameras()[size_t(i)].Name);
-    QFile ini(folder.filePath(QStringLiteral("Tesmora.ini")));
-    if (!ini.open(QIODevice::WriteOnly) ||
-        ini.write((QStringLiteral("[Frame]\r\nLastVols=") + names.join(QLatin1Char(',')) +
-                   QStringLiteral(",\r\n"))
-                      .toUtf8()) < 0)
-        return Fail("cannot write the settings file");
-    ini.close();
-
-    QProcess strip;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    strip.setProcessEnvironment(env);
-    strip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    strip.setStandardOutputFile(QProcess::nullDevice());
+    TStripRunOptions run;
+    run.Program = program;
+    run.SimProgram = simProgram;
+    run.SimIntervalSeconds = kSimIntervalSeconds;
+    run.SimPictures = kPictures;
+    run.Ini = (QStringLiteral("[Frame]\r\nLastVols=") +
+               SimCameraNames(kTiles).join(QLatin1Char(',')) + QStringLiteral(",\r\n"))
+                  .toUtf8();
+    TStripRun strip;
+    QString error;
     QElapsedTimer sinceStart;
     sinceStart.start();
-    strip.start(copy, {QStringLiteral("--agency"), base});
-    if (!strip.waitForStarted(10000))
-        return Fail("the program did not start");
-    const qint64 pid = strip.processId();
+    if (!strip.Start(run, error))
+        return Fail(qPrintable(error));
+    const qint64 pid = strip.Pid();
 
     // The tiles reopen one every 4 s and download their 30 pictures each.
-    const QString images = folder.filePath(QStringLiteral("Images"));
-    if (!WaitUntil([&] { return SavedPictures(images) >= kTiles * kPictures; }, 300000))
+    if (!WaitUntil([&] { return SavedPictures(strip.Images()).size() >= kTiles * kPictures; },
+                   300000))
         return Fail("the tiles did not fill within 5 minutes");
     const qint64 filledMs = sinceStart.elapsed();
     QThread::msleep(kSettleMs);
@@ -219,9 +155,6 @@ int main(int argc, char** argv) {
         std::printf("    thread %-22s %8.2f ms, %5lld wake-ups\n", qPrintable(thread.Name),
                     double(thread.RunNs) / 1e6, thread.Switches);
 
-    ::kill(pid_t(pid), SIGTERM);
-    strip.waitForFinished(60000);
-    sim.terminate();
-    sim.waitForFinished(10000);
+    strip.StopProgram();
     return 0;
 }

@@ -92,7 +92,8 @@ TOrvaneFrame::~TOrvaneFrame() {
     FMovieTimer.stop();
     if (FCanLarge && FDeps.LargeView)
         FDeps.LargeView->Hide();
-    // The thread is stopped and joined first, so no record of it can arrive after the lists go.
+    // Records the thread still pushes go to the main window, which finds no tile of this
+    // identity and releases them.
     FOrvaneAccess.reset();
     FPictures.Clear();
     FImageQueue.clear();
@@ -126,7 +127,7 @@ void TOrvaneFrame::ReportCycle(const TCycleReport& report) {
 
 QString TOrvaneFrame::CurrentBadge() const {
     const TImageListRec* newest = FPictures.At(FPictures.Count() - 1);
-    return FStatus.Badge(newest ? newest->DataTime : 0, FDeps.Now ? FDeps.Now() : NowDateTime());
+    return FStatus.Badge(newest ? newest->DataTime : 0, FDeps.Now ? FDeps.Now() : AgencyNow());
 }
 
 void TOrvaneFrame::OnTimer() {

@@ -8,7 +8,7 @@
 #include "camera/TileMenu.h"
 #include "camera/TilePictures.h"
 #include "camera/TileStatus.h"
-#include "dates/DateTime.h"
+#include "dates/AgencyTime.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,7 +21,8 @@ struct TTileDeps {
     TLargeView* LargeView = nullptr; // may be null: no large image window
     TTileFetcherFactory MakeFetcher; // may be empty: the tile downloads nothing
     int QueueIntervalMs = 100;       // one queued picture is taken per interval while any wait
-    std::function<TDateTime()> Now = NowDateTime; // the clock that tells how old the pictures are
+    // The clock that tells how old the pictures are: the agency's, which names them.
+    std::function<TDateTime()> Now = AgencyNow;
 };
 
 class TOrvaneFrame final : public TTileInterface {

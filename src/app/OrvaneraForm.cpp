@@ -122,12 +122,23 @@ void TOrvaneraForm::FormDestroy() {
         FCloseHandled = true;
         FormCloseQuery();
     }
+    // Saved before any thread is waited for, so that a program started meanwhile reads the
+    // settings of this run.
     Guarded("TOrvaneraForm.FormDestroy", [&] {
-        // Tiles first: each waits for its fetch thread, so nothing pushes into the list below.
+        FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), x());
+        FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), y());
+        WriteIni(*FIniFile, Settings(), FIniFrameList);
+        if (!FIniFile->UpdateFile())
+            WriteErrorLog(QStringLiteral("TOrvaneraForm.FormDestroy"), FIniFile->WriteError());
+    });
+    Guarded("TOrvaneraForm.FormDestroy", [&] {
+        // Every download thread has been told to stop by AppClosing; the tiles let theirs go.
         for (auto& frame : FFrames)
             frame.reset();
         FFrames.clear();
         OrvaneHourlyAccess.reset();
+        // Nothing pushes into the list below once every thread has ended.
+        FRetiredFetchers.WaitAll();
         while (PopImageRec(FFetchedImages.get())) {
         }
         FetchedImages = nullptr;
@@ -135,13 +146,6 @@ void TOrvaneraForm::FormDestroy() {
         // No fetch thread writes pictures any more.
         if (Settings().DeleteImageFolderOnQuit)
             DeleteFolderTree(Settings().ImageFolder);
-    });
-    Guarded("TOrvaneraForm.FormDestroy", [&] {
-        FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), x());
-        FIniFile->WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), y());
-        WriteIni(*FIniFile, Settings(), FIniFrameList);
-        if (!FIniFile->UpdateFile())
-            WriteErrorLog(QStringLiteral("TOrvaneraForm.FormDestroy"), FIniFile->WriteError());
     });
 }
 

@@ -4,6 +4,7 @@
 #include "app/LargeView.h"
 #include "app/TileInterface.h"
 #include "archive/HourlySchedule.h"
+#include "camera/FetcherRetirement.h"
 #include "camera/TileFetcher.h"
 #include "common/FetchedImages.h"
 #include "settings/IniFile.h"
@@ -31,8 +32,8 @@ public:
     // FormCreate: opens the settings file in the settings folder and reads every setting, places
     // the window where it was last time, lays it out for no tile and loads the menu pictures.
     explicit TOrvaneraForm(QWidget* parent = nullptr);
-    // FormDestroy: closes every tile, stops the hourly archiver, empties the hand-over list and
-    // saves the settings file.
+    // FormDestroy: saves the settings file, then closes every tile, stops the hourly archiver,
+    // waits for every download thread and empties the hand-over list.
     ~TOrvaneraForm() override;
 
     // The first showing: starts the hand-over of downloaded pictures and, when HourlyImages is
@@ -50,7 +51,8 @@ public:
 
     // The camera selection dialog (with the catalogue), the large image window and the maker of
     // the tiles' download threads. Set before the first show; null pointers detach the windows
-    // before they are destroyed.
+    // before they are destroyed. A closed tile's thread ends on a thread of its own; the window
+    // waits for them all when it is destroyed.
     void SetTileParts(TSelectVolForm* selectVolForm, TLargeView* largeView,
                       TTileFetcherFactory makeFetcher);
     // Reopening the last run's tiles: one per interval (4000 ms).
@@ -164,6 +166,8 @@ private:
     QImage FWorkBitmap;
     QImage FBufBitmap;
     QSize FPaintBoxSize;
+    // Declared before the tiles: it outlives every fetcher they hold.
+    TFetcherRetirement FRetiredFetchers;
     std::vector<std::unique_ptr<TTileInterface>> FFrames;
     TTileRects FYokoFrameRects{};
     TTileRects FTateFrameRects{};

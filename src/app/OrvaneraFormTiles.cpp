@@ -13,7 +13,7 @@ void TOrvaneraForm::SetTileParts(TSelectVolForm* selectVolForm, TLargeView* larg
                                  TTileFetcherFactory makeFetcher) {
     FSelectVolForm = selectVolForm;
     FLargeView.SetTarget(largeView);
-    FMakeFetcher = std::move(makeFetcher);
+    FMakeFetcher = FRetiredFetchers.Retiring(std::move(makeFetcher));
 }
 
 void TOrvaneraForm::AddOrvane() {

@@ -40,8 +40,8 @@ struct TTileContext {
 
 class TTileInterface {
 public:
-    // Stops the fetch thread and waits for it, hides the large-image view when this tile feeds
-    // it, and releases every picture, queued or kept.
+    // Lets the fetch thread go (stopped, and waited for unless its factory retires it), hides the
+    // large-image view when this tile feeds it, and releases every picture, queued or kept.
     virtual ~TTileInterface() = default;
 
     // Identity stamped on this tile's records; never changes when the tile moves.

@@ -1,37 +1,20 @@
-// The program's entry: options, the windows in their fixed order, the message loop, and the
-// windows' destruction in reverse order (the main window last, which saves the settings).
+// The program's entry: options, the windows (ProgramWindows), the message loop, and the windows'
+// destruction when it ends.
 #include "app/JapaneseQtTexts.h"
 #include "app/OrvaneraForm.h"
-#include "app/SelectVolForm.h"
+#include "app/ProgramWindows.h"
 #include "app/TerminationSignals.h"
-#include "browser/ui/FileManagerForm.h"
-#include "browser/ui/FileManagerViewerForm.h"
-#include "bulletin/ui/FunkaSokuhoForm.h"
-#include "camera/OrvaneAccessFetcher.h"
+#include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
 #include "common/FreeMemory.h"
 #include "common/ProgramFolders.h"
 #include "settings/Settings.h"
 #include "settings/StartOptions.h"
-#include "settings/ui/OrvaneOptionsForm.h"
 #include "timelapse/TimelapseCommand.h"
-#include "viewers/HistogramForm.h"
-#include "viewers/LargeImageForm.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QSessionManager>
 #include <cstdio>
-#include <memory>
-
-namespace {
-// Shows a window asked for from the tray or the menu band, in front of the others.
-void BringUp(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-} // namespace
 
 int main(int argc, char** argv) {
     ShareOneAllocationArena();
@@ -42,7 +25,10 @@ int main(int argc, char** argv) {
     const TStartOptions options = ParseStartOptions(arguments);
     switch (options.Action) {
     case TStartOptions::TAction::PrintHelp:
-        std::fputs(qPrintable(StartOptionsUsage()), stdout);
+        std::fputs(qPrintable(StartOptionsUsage() +
+                              StartOptionsFiles(DecideProgramFolders(RunningExecutableFolder(),
+                                                                     CurrentUserFolders()))),
+                   stdout);
         return 0;
     case TStartOptions::TAction::PrintVersion:
         std::fputs(qPrintable(StartOptionsVersion()), stdout);
@@ -72,65 +58,18 @@ int main(int argc, char** argv) {
 
     // The camera catalogue outlives every window and every thread that reads it.
     TGetVolsList volsList;
-    // Created in this order, destroyed in the reverse one.
-    auto mainForm = std::make_unique<TOrvaneraForm>();
-    // Made once the settings are read; its sound player starts at SoundVolume.
-    auto optionsForm = std::make_unique<TOrvaneOptionsForm>(mainForm->Ini());
-    auto largeImageForm = std::make_unique<TLargeImageForm>(mainForm->Ini());
-    auto histogramForm = std::make_unique<THistogramForm>(mainForm->Ini(), *largeImageForm);
-    // Loads the camera catalogue before the message loop runs.
-    auto selectVolForm = std::make_unique<TSelectVolForm>(mainForm->Ini(), volsList);
-    auto fileManagerForm = std::make_unique<TFileManagerForm>(mainForm->Ini(), volsList);
-    auto fileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(mainForm->Ini());
-    fileManagerForm->SetViewer(fileManagerViewerForm.get());
-    mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
-    // The last window: it arms its first poll when polling is on.
-    auto sokuhoForm = std::make_unique<TFunkaSokuhoForm>(mainForm->Ini(), *optionsForm);
+    const TProgramWindows windows(volsList);
+    TOrvaneraForm& mainForm = *windows.MainForm;
 
-    QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
-    QObject::connect(mainForm.get(), &TOrvaneraForm::FileManagerRequested, fileManagerForm.get(),
-                     [&] { BringUp(*fileManagerForm); });
-    QObject::connect(mainForm.get(), &TOrvaneraForm::SokuhoRequested, sokuhoForm.get(),
-                     [&] { BringUp(*sokuhoForm); });
-    QObject::connect(mainForm.get(), &TOrvaneraForm::SettingsRequested, optionsForm.get(), [&] {
-        mainForm->KeepAbove(*optionsForm);
-        BringUp(*optionsForm);
-    });
-    QObject::connect(mainForm.get(), &TOrvaneraForm::HourlyNextTimeChanged,
-                     optionsForm->NextTimeBox, &QLabel::setText);
-    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::ScreenSnapChanged, mainForm.get(),
-                     &TOrvaneraForm::SetScreenSnap);
-    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::ResetWindowRequested, mainForm.get(),
-                     &TOrvaneraForm::ResetWindow);
-    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoParaChanged, sokuhoForm.get(),
-                     &TFunkaSokuhoForm::SetPara);
-    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoFormRequested, sokuhoForm.get(),
-                     [&] { BringUp(*sokuhoForm); });
-    // A bulletin sound that cannot sound is said where the user looks.
-    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SoundNotice, mainForm.get(),
-                     &TOrvaneraForm::ShowTrayNotice);
-    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SoundNotice, sokuhoForm.get(),
-                     &TFunkaSokuhoForm::ShowSoundNotice);
-    QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
+    QObject::connect(&mainForm, &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
+    QObject::connect(&terminationSignals, &TTerminationSignals::Requested, &mainForm,
                      &QWidget::close);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm.get(),
-                     [&](QSessionManager&) { mainForm->close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
+                     [&](QSessionManager&) { mainForm.close(); });
     if (options.Minimized)
-        mainForm->StartHidden();
+        mainForm.StartHidden();
     else
-        mainForm->show();
-    const int exitCode = app.exec();
-
-    // The tiles live until the main window goes, last: they must not reach the windows after.
-    mainForm->SetTileParts(nullptr, nullptr, {});
-    sokuhoForm.reset();
-    fileManagerForm->SetViewer(nullptr);
-    fileManagerViewerForm.reset();
-    fileManagerForm.reset();
-    selectVolForm.reset();
-    histogramForm.reset();
-    largeImageForm.reset();
-    optionsForm.reset();
-    mainForm.reset();
-    return exitCode;
+        mainForm.show();
+    // The windows go when main returns, the main window last, while the application still is.
+    return app.exec();
 }

@@ -3,6 +3,8 @@
 // Times are wall-clock readings (TDateTime); tests put in their own clock and random minute.
 #include "dates/DateTime.h"
 
+#include <QDateTime>
+
 #include <chrono>
 #include <functional>
 
@@ -10,7 +12,9 @@
 int RandomMinuteOffset();
 
 struct THourlyTiming {
-    std::function<TDateTime()> Now = NowDateTime;
+    // The current instant. The schedule the user sees reads it on this machine's clock; the
+    // picture of the hour is chosen on the agency's clock, which names the pictures.
+    std::function<QDateTime()> Clock = QDateTime::currentDateTimeUtc;
     // Drawn when the minute 180 s after the start lies outside 15 to 35: 15 + this.
     std::function<int()> RandomOffset = RandomMinuteOffset;
     // Longest sleep before the clock is read again, so that a change of the clock or a sleep of

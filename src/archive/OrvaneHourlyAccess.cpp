@@ -6,6 +6,7 @@
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
+#include "dates/AgencyTime.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
 #include "settings/Settings.h"
@@ -43,6 +44,10 @@ bool TOrvaneHourlyAccess::Stopping() const {
     return FStop.Requested() || AppClosing;
 }
 
+TDateTime TOrvaneHourlyAccess::LocalNow() const {
+    return QDateTimeToDateTime(FTiming.Clock().toLocalTime());
+}
+
 template <typename T>
 std::optional<T> TOrvaneHourlyAccess::OnInterfaceThread(std::function<T()> call) {
     return CallOnThreadOf<T>(this, FStop, std::move(call));
@@ -54,7 +59,7 @@ void TOrvaneHourlyAccess::Execute() {
     CreateHttp(IdHTTP);
     SetNextTime();
     while (!Stopping()) {
-        if (FTiming.Now() > FNextTime) {
+        if (LocalNow() > FNextTime) {
             try {
                 AccessNow();
             } catch (const std::exception& e) {
@@ -67,14 +72,14 @@ void TOrvaneHourlyAccess::Execute() {
             SetNextTime();
         }
         const auto due = std::chrono::milliseconds(
-            static_cast<qint64>((FNextTime - FTiming.Now()) * kMsPerDay) + 1);
+            static_cast<qint64>((FNextTime - LocalNow()) * kMsPerDay) + 1);
         FStop.Sleep(std::clamp(due, std::chrono::milliseconds(1), FTiming.MaxWait));
     }
     IdHTTP.reset();
 }
 
 void TOrvaneHourlyAccess::SetNextTime() {
-    const TDateTime now = FTiming.Now();
+    const TDateTime now = LocalNow();
     if (FMinute < 0) {
         const TFirstPass first = FirstPassTime(now, FTiming.RandomOffset());
         FMinute = first.Minute;
@@ -93,7 +98,8 @@ void TOrvaneHourlyAccess::AccessNow() {
     const std::optional<int> count = OnInterfaceThread<int>([this] { return FVolsList.Count(); });
     if (!count || *count == 0)
         return;
-    FImageTime = HourStart(FTiming.Now());
+    // The hour whose picture is kept is the agency's: its pictures are named in Japan time.
+    FImageTime = HourStart(ToAgencyTime(FTiming.Clock()));
     for (int i = 0; i < *count && !Stopping(); ++i) {
         // Copied on the interface thread, the catalogue's only thread.
         const std::optional<TVolsListRec> entry = OnInterfaceThread<TVolsListRec>([this, i] {
@@ -134,7 +140,7 @@ void TOrvaneHourlyAccess::AccessCamera(const QString& volName, int sno) {
 void TOrvaneHourlyAccess::PickHourImage(const QString& volName, const QStringList& lines) {
     try {
         const std::optional<THourPicture> picture =
-            PickHourPicture(lines, FImageTime, AddSeconds(FTiming.Now(), 3600));
+            PickHourPicture(lines, FImageTime, AddSeconds(ToAgencyTime(FTiming.Clock()), 3600));
         if (picture)
             LoadJpg(picture->Name, volName, picture->Time);
     } catch (const std::exception& e) {

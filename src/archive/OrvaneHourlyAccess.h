@@ -45,6 +45,8 @@ private:
     void PickHourImage(const QString& volName, const QStringList& lines);
     bool LoadJpg(const QString& name, const QString& volName, TDateTime time);
     bool Stopping() const;
+    // Now on this machine's clock, for the schedule.
+    TDateTime LocalNow() const;
     template <typename T> std::optional<T> OnInterfaceThread(std::function<T()> call);
 
     const TGetVolsList& FVolsList;

@@ -5,6 +5,7 @@
 #include "common/ErrorLog.h"
 #include "common/FreeMemory.h"
 #include "http/Http.h"
+#include "http/HttpStop.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -29,13 +30,20 @@ void TOrvaneAccess::Terminate() {
     FStop.Request();
 }
 
+bool TOrvaneAccess::Stopping() const {
+    return Terminated() || AppClosing;
+}
+
 void TOrvaneAccess::Execute() {
+    // A stop also ends a request in flight, so that no one waits for the time-outs.
+    const THttpStopScope httpStop([this] { return Stopping(); });
     CreateHttp(IdHTTP);
     FIntake.emplace([this](TImageListRec& rec) { return LoadJpg(rec); },
-                    [this] { return FTarget ? FTarget : FetchedImages.load(); });
+                    [this] { return FTarget ? FTarget : FetchedImages.load(); },
+                    [this] { return Stopping(); });
     try {
         auto due = FTiming.Now() - std::chrono::seconds(1);
-        while (!Terminated() && !AppClosing) {
+        while (!Stopping()) {
             if (FTiming.Now() > due) {
                 AccessNow();
                 // From the previous due time, so that missed cycles run back to back.
@@ -74,7 +82,9 @@ void TOrvaneAccess::AccessNow() {
         if (IdHTTP && IdHTTP->Connected())
             IdHTTP->Disconnect();
     } catch (const std::exception& e) {
-        WriteErrorLog(QStringLiteral("TOrvaneAccess.AccessNow"), QString::fromUtf8(e.what()));
+        // A request cut short by a stop is no failure.
+        if (!Stopping())
+            WriteErrorLog(QStringLiteral("TOrvaneAccess.AccessNow"), QString::fromUtf8(e.what()));
         report.Reason = CycleFailureReason(e);
     }
     CreateHttp(IdHTTP);
@@ -91,7 +101,8 @@ bool TOrvaneAccess::LoadJpg(TImageListRec& rec) {
         if (!HttpGet(IdHTTP, rec.URL, bytes))
             return false;
     } catch (const std::exception& e) {
-        WriteErrorLog(QStringLiteral("TOrvaneAccess.LoadJpg"), QString::fromUtf8(e.what()));
+        if (!Stopping())
+            WriteErrorLog(QStringLiteral("TOrvaneAccess.LoadJpg"), QString::fromUtf8(e.what()));
         FLoadFailure = CycleFailureReason(e);
         return false;
     }

@@ -20,7 +20,8 @@ public:
     // Records go to target, or to the FetchedImages global when target is null.
     TOrvaneAccess(QString volName, QString sno, TFetchTiming timing = {},
                   TImageRecList* target = nullptr);
-    // Requests the end and waits for it: at once between cycles, after the cycle in progress.
+    // Requests the end and waits for it: at once between cycles; in a cycle, a request in flight
+    // ends within about a second and no further picture is started.
     ~TOrvaneAccess();
     TOrvaneAccess(const TOrvaneAccess&) = delete;
     TOrvaneAccess& operator=(const TOrvaneAccess&) = delete;
@@ -38,6 +39,8 @@ private:
     void AccessNow();
     bool LoadJpg(TImageListRec& rec);
     bool Terminated() const { return FStop.Requested(); }
+    // Asked to end, by its owner or by the program's closing.
+    bool Stopping() const;
 
     const QString FVolName;
     const QString FSNO;

@@ -10,8 +10,8 @@ namespace {
 constexpr int kImageListLimit = 30;
 } // namespace
 
-TImageIntake::TImageIntake(TLoader load, TTarget target)
-    : FLoad(std::move(load)), FTarget(std::move(target)) {}
+TImageIntake::TImageIntake(TLoader load, TTarget target, TStopping stopping)
+    : FLoad(std::move(load)), FTarget(std::move(target)), FStopping(std::move(stopping)) {}
 
 void TImageIntake::forgetOldestNotListed(const QStringList& pageNames) {
     for (qsizetype i = 0; i < FImageList.size(); ++i) {
@@ -35,6 +35,8 @@ TIntakeResult TImageIntake::AddToImageList(const QStringList& lines, int index, 
         for (const QString& name : pageNames) {
             if (!IsNewImage(name))
                 continue;
+            if (FStopping && FStopping())
+                return result;
             // Taken up from here on, whatever becomes of the picture.
             FImageList.append(name);
             PImageListRec rec = NewImageRec();

@@ -12,10 +12,13 @@ class TImageIntake {
 public:
     // load fills a record whose Filename, URL and DataTime are set; false drops the record and
     // ends the page. target gives the list records go to; null drops the record and ends the page.
+    // stopping, when given, ends the page before the next picture once it holds; that picture and
+    // those after it are not taken up.
     using TLoader = std::function<bool(TImageListRec&)>;
     using TTarget = std::function<TImageRecList*()>;
+    using TStopping = std::function<bool()>;
 
-    TImageIntake(TLoader load, TTarget target);
+    TImageIntake(TLoader load, TTarget target, TStopping stopping = {});
 
     // Takes up every new ".jpg" picture line of the page in order, stopping at the first picture
     // that fails. Records carry index and tileId; URL is imageUrl followed by the file name.
@@ -31,5 +34,6 @@ private:
 
     TLoader FLoad;
     TTarget FTarget;
+    TStopping FStopping;
     QStringList FImageList;
 };

@@ -8,6 +8,8 @@
 class TTileFetcher {
 public:
     // Requests the stop and waits until the thread has ended; no record is pushed afterwards.
+    // A fetcher of a retiring factory (FetcherRetirement.h) returns at once instead and ends on
+    // the retirement's thread; its late records carry a tile identity no tile has any more.
     virtual ~TTileFetcher() = default;
     // Position stamped on the records from now on.
     virtual void SetIndex(int index) = 0;

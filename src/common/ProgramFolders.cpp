@@ -140,6 +140,11 @@ TUserFolders CurrentUserFolders() {
     return user;
 }
 
+QString RunningExecutableFolder() {
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return executable.isEmpty() ? QString() : QFileInfo(executable).absolutePath();
+}
+
 TProgramFolders ProgramFolders() {
     {
         std::lock_guard lock(foldersMutex);

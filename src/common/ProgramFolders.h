@@ -41,6 +41,9 @@ QString InstalledModuleFolder(const QString& executableFolder);
 TProgramFolders DecideProgramFolders(const QString& executableFolder, const TUserFolders& user);
 // The user's folders of this process.
 TUserFolders CurrentUserFolders();
+// The folder of this process's executable, read before any application object exists; empty when
+// the system does not say.
+QString RunningExecutableFolder();
 
 // The folders in force: those given to UseProgramFolders, else everything beside AppPath.
 TProgramFolders ProgramFolders();

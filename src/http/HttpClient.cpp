@@ -194,6 +194,10 @@ int THttpClient::Impl::OnProgress(void* self, curl_off_t, curl_off_t down, curl_
 void THttpClient::Impl::Perform(const QString& url, QByteArray& body) {
     if (!Curl)
         throw EHttpError(QStringLiteral("No HTTP connection handle"));
+    // A holder asked to stop starts nothing new; a request under way ends at the next progress
+    // call.
+    if (HttpStopRequested())
+        throw EHttpError(QStringLiteral("Request stopped."));
     CURL* h = Curl.get();
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(h, CURLOPT_URL, address.constData());

@@ -208,6 +208,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Held as the file gives it back: reading trims the ends of every value.
+    oneLine = TrimBlanks(oneLine);
     Section* s = FindSection(section);
     if (!s)
         s = &AddSection(section);

@@ -31,7 +31,8 @@ public:
     TDateTime ReadDateTime(const QString& section, const QString& key, TDateTime def) const;
     bool ValueExists(const QString& section, const QString& key) const;
 
-    // Line breaks inside a value become blanks, so a value can never add lines to the file.
+    // Line breaks inside a value become blanks, so a value can never add lines to the file; blanks
+    // and control characters at its ends go, as reading the file drops them.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);

@@ -15,8 +15,17 @@ QString PlayIntervalText(int playInterval) {
     return QString::asprintf("%1.1f", playInterval / 1000.0);
 }
 
+bool IsPortText(const QString& text) {
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return text.isEmpty() || (ok && port <= MaxPort);
+}
+
 int PortFromText(const QString& text) {
     bool ok = false;
     const int port = text.toInt(&ok);
-    return ok ? port : 0;
+    return ok && port >= 0 && port <= MaxPort ? port : 0;
 }

@@ -24,5 +24,9 @@ QString DisplayPositionText(int position);
 // PlayInterval (ms) in seconds with one decimal: 2000 gives "2.0".
 QString PlayIntervalText(int playInterval);
 
-// The port box's text as a number; 0 for a text that is not one.
+// A network port: 0 (none given) to 65535.
+constexpr int MaxPort = 65535;
+// A text the port box accepts: empty, or digits naming a port.
+bool IsPortText(const QString& text);
+// The port box's text as a number; 0 for a text that is not one or names no port.
 int PortFromText(const QString& text);

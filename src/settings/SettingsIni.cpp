@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ProgramFolders.h"
+#include "settings/OptionValues.h"
 #include "settings/Password.h"
 
 #include <QDir>
@@ -150,7 +151,11 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
     readBool(kProxy, QStringLiteral("Enabled"), s.ProxyEnabled, d.ProxyEnabled);
     Guarded(name,
             [&] { s.ProxyServer = ini.ReadString(kProxy, QStringLiteral("Server"), QString()); });
-    readInt(kProxy, QStringLiteral("Port"), s.ProxyPort, d.ProxyPort);
+    Guarded(name, [&] {
+        // A number that names no port would leave the HTTP library on a port of its own choice.
+        const int port = ini.ReadInteger(kProxy, QStringLiteral("Port"), d.ProxyPort);
+        s.ProxyPort = port < 0 || port > MaxPort ? d.ProxyPort.load() : port;
+    });
     readBool(kProxy, QStringLiteral("AuthEnabled"), s.ProxyAuthEnabled, d.ProxyAuthEnabled);
     Guarded(name, [&] {
         s.ProxyUsername = ini.ReadString(kProxy, QStringLiteral("Username"), QString());

@@ -223,10 +223,19 @@ QString StartOptionsUsage() {
         "  --fps N        Frames per second, 1 to 60 (default 10).\n"
         "  --levels       Apply the automatic level correction to every frame.\n"
         "  --no-time      Leave out each picture's time in the lower right corner.\n"
-        "  --images DIR   The image folder (default: the one of the settings file).\n"
-        "\n"
-        "The settings are kept in Tesmora.ini and errors in TesmoraError.log, both beside the\n"
-        "executable.\n");
+        "  --images DIR   The image folder (default: the one of the settings file).\n");
+}
+
+QString StartOptionsFiles(const TProgramFolders& folders) {
+    const QString where =
+        folders.Installed ? QStringLiteral("This copy runs installed and keeps its files in "
+                                           "the user's folders:\n")
+                          : QStringLiteral("This copy keeps its files beside its executable:\n");
+    return QStringLiteral("\n") + where + QStringLiteral("  settings   ") + folders.SettingsFolder +
+           QStringLiteral("/Tesmora.ini\n") + QStringLiteral("  error log  ") +
+           folders.SettingsFolder + QStringLiteral("/TesmoraError.log\n") +
+           QStringLiteral("  pictures   ") + folders.ImageFolder +
+           QStringLiteral(" (unless [Folder] Images in the settings names another)\n");
 }
 
 QString StartOptionsVersion() {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line, read before any window system is touched, so that --help,
 // --version and a wrong option answer on a machine without a display.
+#include "common/ProgramFolders.h"
 #include "timelapse/TimelapseRequest.h"
 
 #include <QString>
@@ -26,7 +27,9 @@ struct TStartOptions {
 // Reads the arguments after the program's name. Qt's own options (-platform, -session and the
 // like) are passed over, with their values, for QApplication to take.
 TStartOptions ParseStartOptions(const QStringList& arguments);
-// The text --help prints.
+// The text --help prints, and a wrong option with it.
 QString StartOptionsUsage();
+// The files --help names after the usage: those of folders, the folders this copy uses.
+QString StartOptionsFiles(const TProgramFolders& folders);
 // "tesmora" and the version.
 QString StartOptionsVersion();

@@ -6,6 +6,7 @@
 // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart when that variable is unset, empty or not
 // an absolute path. No trailing separator.
 QString getStartUpPath();
-// The folder "xdg-user-dir DESKTOP" names, or ~/Desktop when it names none. No trailing
-// separator.
+// The desktop folder that user-dirs.dirs in the user's configuration folder names (on a Japanese
+// desktop often ~/デスクトップ), else ~/Desktop; read the way Qt reads it, without running any
+// tool. No trailing separator.
 QString getDesktopPath();

@@ -71,6 +71,26 @@ protected:
     AgencySim sim;
 };
 
+TEST_F(InstalledFolders, HelpNamesTheFilesInTheUsersFolders) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), Home());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_PICTURES_DIR"})
+        env.remove(QString::fromLatin1(name));
+    QProcess help;
+    help.setProcessEnvironment(env);
+    help.start(Bin() + QStringLiteral("/tesmora"), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    EXPECT_EQ(help.exitCode(), 0);
+    const QString out = QString::fromUtf8(help.readAllStandardOutput());
+    for (const QString& line :
+         {QStringLiteral("runs installed"),
+          QStringLiteral("settings   ") + SettingsFolder() + QStringLiteral("/Tesmora.ini"),
+          QStringLiteral("error log  ") + SettingsFolder() + QStringLiteral("/TesmoraError.log"),
+          QStringLiteral("pictures   ") + Images()})
+        EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+    EXPECT_FALSE(QDir(SettingsFolder()).exists()) << "asking for help makes no folder";
+}
+
 TEST_F(InstalledFolders, KeepsItsFilesInTheHomeFolderAndFindsItsSoundInTheDataFolder) {
     Run({});
     const QString ini = Settings();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -101,13 +102,15 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     Terminate(sim);
 
     const QByteArray ini = ReadWholeFile(bin.filePath(QStringLiteral("Tesmora.ini")));
-    const QDateTime seen = QDateTime::fromString(
+    QDateTime seen = QDateTime::fromString(
         IniValue(ini, QStringLiteral("Sokuho"), QStringLiteral("LastDateTime")),
         QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     ASSERT_TRUE(seen.isValid()) << ini.toStdString();
-    // Issued in the minute the test asked for it, printed and read back in whole minutes.
+    // Issued in the minute the test asked for it, printed and read back in whole minutes, on
+    // the agency's clock.
     EXPECT_EQ(seen.time().second(), 0);
-    EXPECT_LE(std::abs(seen.secsTo(QDateTime::currentDateTime())), 600);
+    seen.setTimeZone(QTimeZone(9 * 3600));
+    EXPECT_LE(std::abs(seen.secsTo(QDateTime::currentDateTimeUtc())), 600);
     EXPECT_EQ(IniValue(ini, QStringLiteral("SokuhoForm"), QStringLiteral("Left")),
               QStringLiteral("100"));
     const QString errors =

@@ -1,6 +1,7 @@
 // Starts the real program from a folder of its own, ends it with SIGTERM and checks the settings
 // file it leaves there.
 #include "AgencySim.h"
+#include "SimCatalogue.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -119,6 +120,37 @@ TEST_F(StartStop, SigtermSavesEverySetting) {
     EXPECT_FALSE(ini[QStringLiteral("Sokuho")].contains(QStringLiteral("URL")));
 }
 
+// A camera server that stops answering: the program still ends at once on SIGTERM, having written
+// its settings, instead of waiting for the 20 s time-out.
+TEST_F(StartStop, SigtermDuringAStalledCameraRequestEndsWithinThreeSecondsWithTheSettingsSaved) {
+    const SimCamera& camera = SimCameras().front();
+    const QString name = QString::fromStdString(camera.Name);
+    ASSERT_TRUE(WriteWholeFile(
+        folder.filePath(QStringLiteral("Tesmora.ini")),
+        (QStringLiteral("[Frame]\r\nLastVols=") + name + QStringLiteral(",\r\n")).toUtf8()));
+    sim.SetStallTime(std::chrono::seconds(60));
+    sim.InjectFault("camera:" + std::to_string(camera.Number), SimFaultKind::Stall);
+    Start();
+    // The tile reopens after 4 s and its first request stalls.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const SimRequest& request : sim.Requests())
+            if (request.Method == "POST")
+                return true;
+        return false;
+    }));
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(3000)) << "still running 3 s after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const IniSections ini = Saved();
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("100"));
+    EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")],
+              name + QStringLiteral(",,,,"));
+    EXPECT_TRUE(ReadWholeFile(folder.filePath(QStringLiteral("TesmoraError.log"))).isEmpty())
+        << "a stop is no failure";
+}
+
 TEST_F(StartStop, StartedMinimisedTheStoredPlaceSurvivesARun) {
     ASSERT_TRUE(WriteWholeFile(folder.filePath(QStringLiteral("Tesmora.ini")),
                                "[MainForm]\r\nLeft=321\r\nTop=234\r\n; a comment\r\n"
@@ -140,15 +172,21 @@ TEST_F(StartStop, HelpVersionAndAWrongOptionAnswerWithoutADisplay) {
     struct Case {
         QStringList arguments;
         int exitCode;
-        QString printed; // on standard output for 0, on standard error otherwise
+        QStringList printed; // on standard output for 0, on standard error otherwise
     };
     const Case cases[] = {
-        {{QStringLiteral("--version")}, 0, QStringLiteral("tesmora " TESMORA_VERSION)},
-        {{QStringLiteral("--help")}, 0, QStringLiteral("--agency URL")},
-        {{QStringLiteral("--frobnicate")}, 2, QStringLiteral("Usage: tesmora")},
+        {{QStringLiteral("--version")}, 0, {QStringLiteral("tesmora " TESMORA_VERSION)}},
+        // The files of this copy, which lies in a folder it may write to: beside it.
+        {{QStringLiteral("--help")},
+         0,
+         {QStringLiteral("--agency URL"), QStringLiteral("beside its executable"),
+          QStringLiteral("settings   ") + folder.filePath(QStringLiteral("Tesmora.ini")),
+          QStringLiteral("error log  ") + folder.filePath(QStringLiteral("TesmoraError.log")),
+          QStringLiteral("pictures   ") + folder.filePath(QStringLiteral("Images"))}},
+        {{QStringLiteral("--frobnicate")}, 2, {QStringLiteral("Usage: tesmora")}},
         {{QStringLiteral("--agency"), QStringLiteral("ftp://127.0.0.1/")},
          2,
-         QStringLiteral("Usage: tesmora")},
+         {QStringLiteral("Usage: tesmora")}},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -163,8 +201,10 @@ TEST_F(StartStop, HelpVersionAndAWrongOptionAnswerWithoutADisplay) {
         EXPECT_EQ(run.exitCode(), c.exitCode) << name;
         const QString out = QString::fromUtf8(run.readAllStandardOutput());
         const QString err = QString::fromUtf8(run.readAllStandardError());
-        EXPECT_TRUE((c.exitCode == 0 ? out : err).contains(c.printed))
-            << name << "\nout: " << out.toStdString() << "\nerr: " << err.toStdString();
+        for (const QString& printed : c.printed)
+            EXPECT_TRUE((c.exitCode == 0 ? out : err).contains(printed))
+                << name << ": " << printed.toStdString() << "\nout: " << out.toStdString()
+                << "\nerr: " << err.toStdString();
         EXPECT_TRUE((c.exitCode == 0 ? err : out).isEmpty()) << name;
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Tesmora.ini"))));

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <ctime>
 
 TempAppPath::TempAppPath() : FOldPath(AppPath()) {
     SetAppPath(FDir.path());
@@ -67,13 +68,26 @@ bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
+std::time_t JapanTime(int year, int month, int day, int hour, int minute) {
     std::tm parts{};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;
     parts.tm_mday = day;
     parts.tm_hour = hour;
     parts.tm_min = minute;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
+    return timegm(&parts) - 9 * 3600;
+}
+
+ScopedTimeZone::ScopedTimeZone(const QByteArray& zone)
+    : FHad(qEnvironmentVariableIsSet("TZ")), FOld(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+    if (FHad)
+        qputenv("TZ", FOld);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

@@ -51,5 +51,19 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 // and timers of this process.
 bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = 30000);
 
-// The time_t of a local wall-clock minute (daylight saving decided by the time zone).
-std::time_t LocalTime(int year, int month, int day, int hour, int minute);
+// The time_t of a wall-clock minute in Japan, the agency's clock (UTC+9 all year).
+std::time_t JapanTime(int year, int month, int day, int hour, int minute);
+
+// Sets the machine's time zone (TZ) for this process while the object lives; the zone in force
+// before comes back at its end.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const QByteArray& zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool FHad;
+    QByteArray FOld;
+};

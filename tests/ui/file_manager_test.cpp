@@ -5,6 +5,7 @@
 #include "browser/ui/FileManagerForm.h"
 #include "browser/ui/FileManagerViewerForm.h"
 #include "camera/GetVolsList.h"
+#include "dates/AgencyTime.h"
 #include "imaging/JpegCodec.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -162,6 +163,23 @@ TEST_F(FileManagerTest, ListsTheHourOldestFirstWithValidNamesOnly) {
     WaitForThumbnails();
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kRed)) << row;
+}
+
+// The saved pictures' folders are named in Japan time; the first listing after start shows the
+// agency's current hour also on a machine whose clock is nine hours behind.
+TEST_F(FileManagerTest, TheFirstListingIsOfTheAgencysCurrentHour) {
+    const ScopedTimeZone machine("UTC");
+    const TDateTime before = AgencyNow();
+    form = std::make_unique<TFileManagerForm>(ini, volsList, TFileManagerHooks{});
+    const TDateTime after = AgencyNow();
+    // One picture in the folder of each hour the start may have fallen in.
+    for (const TDateTime hour : {before, after})
+        Picture(QStringLiteral("camA/") + FormatDateTime(QStringLiteral("yyyy/MM/dd/hh/"), hour) +
+                    FormatDateTime(QStringLiteral("yyyyMMddhh0000"), hour) + QStringLiteral(".jpg"),
+                kRed);
+    Select(QStringLiteral("camA"));
+    Display();
+    EXPECT_EQ(form->ListView1->count(), 1) << form->Edit1->text().toStdString();
 }
 
 TEST_F(FileManagerTest, NoCameraOrNoFolderEmptiesTheListAndKeepsTheFolderLine) {
@@ -363,6 +381,24 @@ TEST_F(FileManagerTest, OpensTheSelectedPictureInTheViewer) {
     EXPECT_FALSE(viewer.AutoLevels);
     EXPECT_TRUE(Near(viewer.Bitmap().pixel(100, 100), kRed));
     form->SetViewer(nullptr);
+}
+
+// Under a Japanese locale the panel's fonts resolve to a CJK face, whose lines are taller. The
+// substitution stands in for that locale; it must come before anything resolves the two names.
+TEST_F(FileManagerTest, TheDateTimePanelFitsItsBandWhenItsFontsResolveToACjkFace) {
+    const QString cjk = QStringLiteral("Noto Sans CJK JP");
+    QFont::insertSubstitution(QStringLiteral("Arial"), cjk);
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), cjk);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(14);
+    ASSERT_EQ(QFontInfo(arial).family(), cjk) << "the CJK face is installed (fonts-noto-cjk)";
+    Create();
+    QFont::removeSubstitutions(QStringLiteral("Arial"));
+    QFont::removeSubstitutions(QStringLiteral("Tahoma"));
+    const QRect panel = form->PaintBox1->geometry();
+    EXPECT_GT(panel.height(), 72) << "the taller lines make a taller panel";
+    EXPECT_TRUE(form->Panel2->rect().contains(panel))
+        << "panel bottom " << panel.bottom() << ", band height " << form->Panel2->height();
 }
 
 TEST_F(FileManagerTest, PositionAndSizeComeFromTheSettingsAndGoBack) {

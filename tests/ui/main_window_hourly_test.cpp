@@ -16,8 +16,9 @@
 namespace {
 constexpr int kWaitMs = 30000;
 
-qint64 LocalSeconds(int hour, int minute, int second) {
-    return QDateTime(QDate(2016, 12, 6), QTime(hour, minute, second)).toSecsSinceEpoch();
+// An instant of 6 December 2016 as the agency's clock in Japan reads it.
+qint64 JapanSeconds(int hour, int minute, int second) {
+    return JapanTime(2016, 12, 6, hour, minute) + second;
 }
 
 class MainWindowHourly : public ::testing::Test {
@@ -37,7 +38,7 @@ protected:
         // No tile is opened here.
         form->SetTileParts(dialog.get(), nullptr, {});
         form->SetHourlyTiming(
-            {[this] { return QDateTimeToDateTime(QDateTime::fromSecsSinceEpoch(nowSecs.load())); },
+            {[this] { return QDateTime::fromSecsSinceEpoch(nowSecs.load(), Qt::UTC); },
              [] { return 7; }, std::chrono::milliseconds(5)});
         QObject::connect(form.get(), &TOrvaneraForm::HourlyNextTimeChanged,
                          [this](const QString& text) { nextTimes.append(text); });
@@ -59,8 +60,10 @@ protected:
         return n;
     }
 
+    // A machine in Japan: the next time shown and the picture names read alike.
+    ScopedTimeZone zone{"Asia/Tokyo"};
     TempAppPath app;
-    std::atomic<qint64> nowSecs{LocalSeconds(14, 20, 30)};
+    std::atomic<qint64> nowSecs{JapanSeconds(14, 20, 30)};
     AgencySim sim;
     TGetVolsList volsList;
     std::unique_ptr<TOrvaneraForm> form;
@@ -74,7 +77,7 @@ TEST_F(MainWindowHourly, FirstShowStartsTheArchiverAndPassesOnItsNextTime) {
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nextTimes.isEmpty(); }, kWaitMs));
     EXPECT_EQ(nextTimes, QStringList({QStringLiteral("2016/12/06 14:23:00")}));
-    nowSecs = LocalSeconds(14, 23, 1);
+    nowSecs = JapanSeconds(14, 23, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return nextTimes.size() == 2; }, kWaitMs));
     EXPECT_EQ(nextTimes.last(), QStringLiteral("2016/12/06 15:23:00"));
     EXPECT_EQ(Posts(), static_cast<int>(SimCameras().size()));
@@ -91,7 +94,7 @@ TEST_F(MainWindowHourly, ClosingDuringAStalledPassReturnsSoonAndSavesTheSettings
     Create("[Frame]\r\nHourlyImages=1\r\n");
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nextTimes.isEmpty(); }, kWaitMs));
-    nowSecs = LocalSeconds(14, 23, 1);
+    nowSecs = JapanSeconds(14, 23, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Posts() == 1; }, kWaitMs));
 
     QElapsedTimer closing;

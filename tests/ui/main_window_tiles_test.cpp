@@ -13,10 +13,12 @@
 #include "main_window_fakes.h"
 #include "settings/Settings.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,5 +280,37 @@ TEST_F(MainWindowTiles, ATileWhoseCameraCannotBeReachedSaysSoUntilACycleBringsAP
     EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Badge().isEmpty(); }, kWaitMs))
         << Tile(0)->Badge().toStdString();
     CloseTile(0);
+    Settings().RecentVolsList.clear();
+}
+
+// A camera server that stops answering: closing its tile must not wait for the request.
+TEST_F(MainWindowTiles, ClosingATileDuringAStalledRequestReturnsAtOnce) {
+    Create();
+    form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory());
+    sim.SetStallTime(std::chrono::seconds(60)); // far beyond the 20 s time-outs
+    sim.InjectFault("camera:" + std::to_string(SimCameras()[0].Number), SimFaultKind::Stall);
+    form->show();
+    form->AddOrvane2(SimName(0));
+    const auto posts = [&] {
+        const std::vector<SimRequest> requests = sim.Requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const SimRequest& r) { return r.Method == "POST"; });
+    };
+    ASSERT_TRUE(WaitFor([&] { return posts() == 1; }));
+
+    QElapsedTimer closing;
+    closing.start();
+    CloseTile(0);
+    EXPECT_LT(closing.elapsed(), 500) << "closing waited for the camera's request";
+    EXPECT_EQ(form->FrameCount(), 0);
+
+    // The thread still ends soon: the window waits for it when it goes.
+    closing.restart();
+    form->SetTileParts(nullptr, nullptr, {});
+    dialog.reset();
+    form.reset();
+    EXPECT_LT(closing.elapsed(), 10000);
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(ErrorLog().isEmpty()) << "a stop is no failure: " << ErrorLog().toStdString();
     Settings().RecentVolsList.clear();
 }

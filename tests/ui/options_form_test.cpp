@@ -225,15 +225,21 @@ TEST_F(OptionsFormTest, APortThatIsNotANumberStoresZero) {
     const struct {
         const char* Text;
         int Port;
-    } cases[] = {{"8080", 8080}, {"", 0}, {"99999999999", 0}, {"3128", 3128}};
+    } cases[] = {{"8080", 8080}, {"", 0},          {"99999999999", 0},
+                 {"3128", 3128}, {"65535", 65535}, {"70000", 0}};
     for (const auto& c : cases) {
         form.LabeledEdit4->setText(QString::fromLatin1(c.Text));
         EXPECT_EQ(Settings().ProxyPort, c.Port) << c.Text;
     }
-    // Only digits can be typed.
+    // Only the digits of a port from 0 to 65535 can be typed.
+    form.LabeledEdit4->setText(QStringLiteral("3128"));
     QTest::keyClicks(form.LabeledEdit4, QStringLiteral("a1b"));
     EXPECT_EQ(form.LabeledEdit4->text(), QStringLiteral("31281"));
     EXPECT_EQ(Settings().ProxyPort, 31281);
+    form.LabeledEdit4->clear();
+    QTest::keyClicks(form.LabeledEdit4, QStringLiteral("70000"));
+    EXPECT_EQ(form.LabeledEdit4->text(), QStringLiteral("7000"));
+    EXPECT_EQ(Settings().ProxyPort, 7000);
 }
 
 TEST_F(OptionsFormTest, DefaultsResetTheirTableAndTheBulletinApplyThenStopsPolling) {

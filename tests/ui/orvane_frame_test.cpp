@@ -625,6 +625,24 @@ TEST_F(OrvaneFrameTest, AFailedCycleSaysWhyUntilAGoodOneBringsAPicture) {
     EXPECT_EQ(FWork.pixel(8 + 80, 8 + 13 + 60), qRgb(40, 90, 160)) << "the picture shows";
 }
 
+// Picture times are Japan time: a machine two hours ahead of Japan must not call a picture taken
+// five minutes ago two hours old.
+TEST_F(OrvaneFrameTest, HowOldAPictureIsIsToldOnTheAgencysClock) {
+    const ScopedTimeZone machine("Australia/Sydney");
+    TTileDeps deps; // the tile's own clock
+    deps.QueueIntervalMs = 1;
+    TOrvaneFrame tile(0, YokoFrameRects()[0], 7, QStringLiteral("浅間山"), FContext,
+                      std::move(deps));
+    auto rec = Rec(0);
+    rec->DataTime = AgencyNow() - 5.0 / (24 * 60);
+    tile.QueueImage(std::move(rec));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile.Pictures().Count() == 1; }, kWaitMs));
+    TCycleReport good;
+    good.Ok = true;
+    tile.ReportCycle(good);
+    EXPECT_TRUE(tile.Badge().isEmpty()) << tile.Badge().toStdString();
+}
+
 TEST_F(OrvaneFrameTest, BadgeForAStalePictureOrAFailedCycleLeavesTheCaptionAlone) {
     TempAppPath app;
     auto tile = MakeTile(0);

@@ -88,7 +88,7 @@ protected:
     IniFile Ini{App.file(QStringLiteral("Tesmora.ini"))};
     AgencySim Sim;
     RecordingPlayer Player;
-    std::atomic<std::time_t> Now{LocalTime(2024, 5, 1, 12, 5) + 17};
+    std::atomic<std::time_t> Now{JapanTime(2024, 5, 1, 12, 5) + 17};
 };
 } // namespace
 

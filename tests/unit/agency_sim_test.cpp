@@ -10,17 +10,9 @@
 #include <thread>
 
 namespace {
-// A fixed local time: 6 December 2016, 14:03:12.
+// A fixed time: 6 December 2016, 14:03:12 in Japan.
 std::time_t FixedTime() {
-    std::tm parts{};
-    parts.tm_year = 2016 - 1900;
-    parts.tm_mon = 11;
-    parts.tm_mday = 6;
-    parts.tm_hour = 14;
-    parts.tm_min = 3;
-    parts.tm_sec = 12;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
+    return JapanTime(2016, 12, 6, 14, 3) + 12;
 }
 
 class AgencySimTest : public ::testing::Test {
@@ -64,9 +56,11 @@ protected:
     std::unique_ptr<THttpClient> Client;
 };
 
-TEST_F(AgencySimTest, CameraPageListsTheNewestPicturesOldestFirst) {
+TEST_F(AgencySimTest, CameraPageListsTheNewestPicturesOldestFirstInJapanTime) {
     Sim.SetInterval(60);
     Sim.SetPicturesPerPage(3);
+    // The agency's clock, whatever zone the machine is in.
+    const ScopedTimeZone zone("Europe/Berlin");
     const QStringList names = PictureNamesOf(CameraPage(304));
     EXPECT_EQ(names, QStringList({"20161206140100_304.jpg", "20161206140200_304.jpg",
                                   "20161206140300_304.jpg"}));
@@ -116,11 +110,11 @@ TEST_F(AgencySimTest, PictureNamesThatAreNotOursAreNotFound) {
 
 TEST_F(AgencySimTest, BulletinsAreListedNewestFirstWithEraTimes) {
     EXPECT_TRUE(GetLines("funkasokuho/").filter(QStringLiteral("volc_name")).isEmpty());
-    Now = LocalTime(2019, 4, 30, 23, 59);
+    Now = JapanTime(2019, 4, 30, 23, 59);
     const std::string heisei = Sim.IssueBulletin("浅間山");
-    Now = LocalTime(2019, 5, 1, 0, 0) + 30;
+    Now = JapanTime(2019, 5, 1, 0, 0) + 30;
     const std::string firstReiwaYear = Sim.IssueBulletin("桜島");
-    Now = LocalTime(2024, 5, 1, 12, 5) + 59;
+    Now = JapanTime(2024, 5, 1, 12, 5) + 59;
     const std::string latest = Sim.IssueBulletin("阿蘇山", "噴火速報（訓練）");
     const QStringList rows =
         GetLines("funkasokuho/").filter(QStringLiteral("<tr><td class='volc_name'>"));

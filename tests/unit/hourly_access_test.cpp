@@ -34,22 +34,24 @@ bool ServeUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-qint64 LocalSeconds(int day, int hour, int minute, int second) {
-    return QDateTime(QDate(2016, 12, day), QTime(hour, minute, second)).toSecsSinceEpoch();
+// An instant of December 2016 as the agency's clock in Japan reads it.
+qint64 JapanSeconds(int day, int hour, int minute, int second) {
+    return JapanTime(2016, 12, day, hour, minute) + second;
 }
 
 class HourlyAccessTest : public ::testing::Test {
 protected:
+    // A machine in Japan: its schedule and the agency's picture names read alike.
+    ScopedTimeZone zone{"Asia/Tokyo"};
     TempAppPath app;
     // One clock for the archiver and the simulator, in seconds since the epoch.
-    std::atomic<qint64> nowSecs{LocalSeconds(6, 14, 20, 30)};
+    std::atomic<qint64> nowSecs{JapanSeconds(6, 14, 20, 30)};
     AgencySim sim;
     TGetVolsList volsList;
     std::atomic<int> clockReads{0};
     THourlyTiming timing{[this] {
                              ++clockReads;
-                             return QDateTimeToDateTime(
-                                 QDateTime::fromSecsSinceEpoch(nowSecs.load()));
+                             return QDateTime::fromSecsSinceEpoch(nowSecs.load(), Qt::UTC);
                          },
                          [] { return 7; }, 5ms};
     QStringList nextTimes;
@@ -91,7 +93,7 @@ protected:
     // pass time, which it does after each pass.
     void PassAt(int day, int hour, int minute, int second) {
         const qsizetype shown = nextTimes.size();
-        nowSecs = LocalSeconds(day, hour, minute, second);
+        nowSecs = JapanSeconds(day, hour, minute, second);
         ASSERT_TRUE(ServeUntil([&] { return nextTimes.size() > shown; }));
     }
     // Waits until the thread has looked at the clock again, so it has seen the last change.
@@ -128,7 +130,7 @@ TEST_F(HourlyAccessTest, EveryCataloguedCameraGetsItsPictureOfTheHourInItsDayFol
     LoadCatalogue();
     auto access = Start();
     EXPECT_EQ(nextTimes, QStringList({QStringLiteral("2016/12/06 14:23:00")}));
-    nowSecs = LocalSeconds(6, 14, 23, 0); // not yet later than the pass time
+    nowSecs = JapanSeconds(6, 14, 23, 0); // not yet later than the pass time
     LetThreadLook();
     EXPECT_TRUE(Posts().isEmpty());
 
@@ -148,6 +150,33 @@ TEST_F(HourlyAccessTest, EveryCataloguedCameraGetsItsPictureOfTheHourInItsDayFol
     const SimCamera& last = SimCameras().back();
     EXPECT_TRUE(
         QFileInfo::exists(DayFolder(last) + QLatin1Char('/') + HourName(last, "20161206150000")));
+    EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().toStdString();
+}
+
+// The pages are stamped in Japan time. The pass comes at its minute on this machine's clock, and
+// the picture it keeps is the first of the agency's current hour.
+TEST_F(HourlyAccessTest, ThePictureOfTheHourIsFoundWhateverZoneTheMachineIsIn) {
+    LoadCatalogue();
+    const SimCamera& camera = SimCameras().front();
+    const struct {
+        const char* Zone;
+        QString FirstPass; // 14:23 in Japan, on this machine's clock
+    } cases[] = {
+        {"UTC", QStringLiteral("2016/12/06 05:23:00")},
+        {"Australia/Sydney", QStringLiteral("2016/12/06 16:23:00")}, // daylight saving, UTC+11
+    };
+    for (const auto& c : cases) {
+        const ScopedTimeZone machine(c.Zone);
+        nowSecs = JapanSeconds(6, 14, 20, 30);
+        nextTimes.clear();
+        auto access = Start();
+        EXPECT_EQ(nextTimes, QStringList{c.FirstPass}) << c.Zone;
+        PassAt(6, 14, 23, 1);
+        access.reset();
+        const QString name = HourName(camera, "20161206140000");
+        EXPECT_EQ(QDir(DayFolder(camera)).entryList(QDir::Files), QStringList{name}) << c.Zone;
+        ASSERT_TRUE(QDir(app.path() + QStringLiteral("/Images")).removeRecursively());
+    }
     EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().toStdString();
 }
 
@@ -249,7 +278,7 @@ TEST_F(HourlyAccessTest, AStopDuringAStalledPageEndsThePassAfterThatCamera) {
     const SimCamera& first = SimCameras().front();
     sim.InjectFault("camera:" + std::to_string(first.Number), SimFaultKind::Stall, 1);
     auto access = Start();
-    nowSecs = LocalSeconds(6, 14, 23, 1);
+    nowSecs = JapanSeconds(6, 14, 23, 1);
     ASSERT_TRUE(ServeUntil([&] { return !Posts().isEmpty(); }));
     QElapsedTimer stopping;
     stopping.start();

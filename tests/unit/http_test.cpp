@@ -275,6 +275,11 @@ TEST_F(HttpTest, AStopScopeEndsItsThreadsRequestInFlight) {
         {
             const THttpStopScope inner([] { return true; });
             EXPECT_TRUE(HttpStopRequested());
+            const size_t seen = Sim.Requests().size();
+            auto client = NewClient();
+            QByteArray body;
+            EXPECT_THROW(HttpGet(client, PictureUrl(), body), EHttpError);
+            EXPECT_EQ(Sim.Requests().size(), seen) << "a holder asked to stop starts no request";
         }
         EXPECT_FALSE(HttpStopRequested());
     }

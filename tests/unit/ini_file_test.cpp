@@ -222,16 +222,34 @@ TEST(IniFile, DateTimesRoundTripAndUnreadableOnesGiveTheDefault) {
     EXPECT_DOUBLE_EQ(ini.ReadDateTime(s, QStringLiteral("Short"), 7), noSeconds);
 }
 
-TEST(IniFile, ValueWithLineBreaksCannotAddKeysOrSections) {
-    IniFixture f;
-    IniFile ini(f.path);
-    ini.WriteString(QStringLiteral("Frame"), QStringLiteral("LastVols"),
-                    QStringLiteral("A\r\n[Folder]\nImages=/etc,"));
-    ASSERT_TRUE(ini.UpdateFile());
-    const IniFile reread(f.path);
-    EXPECT_FALSE(reread.ValueExists(QStringLiteral("Folder"), QStringLiteral("Images")));
-    EXPECT_EQ(reread.ReadString(QStringLiteral("Frame"), QStringLiteral("LastVols"), QString()),
-              QStringLiteral("A  [Folder] Images=/etc,"));
+// The file holds one line per value, trimmed of blanks and control characters when read: a value
+// reads the same right after it is written as at the next start, and cannot add keys.
+TEST(IniFile, AWrittenValueReadsTheSameNowAndAfterTheSave) {
+    const struct {
+        const char* Name;
+        QString Written;
+        QString Read;
+    } cases[] = {
+        {"line breaks", QStringLiteral("A\r\n[Folder]\nImages=/etc,"),
+         QStringLiteral("A  [Folder] Images=/etc,")},
+        {"blanks and control characters at the ends",
+         QStringLiteral(" \x03http://x/funkasokuho/\t\x1f"),
+         QStringLiteral("http://x/funkasokuho/")},
+    };
+    for (const auto& c : cases) {
+        IniFixture f;
+        IniFile ini(f.path);
+        ini.WriteString(QStringLiteral("Frame"), QStringLiteral("LastVols"), c.Written);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Frame"), QStringLiteral("LastVols"), QString()),
+                  c.Read)
+            << c.Name;
+        ASSERT_TRUE(ini.UpdateFile());
+        const IniFile reread(f.path);
+        EXPECT_FALSE(reread.ValueExists(QStringLiteral("Folder"), QStringLiteral("Images")));
+        EXPECT_EQ(reread.ReadString(QStringLiteral("Frame"), QStringLiteral("LastVols"), QString()),
+                  c.Read)
+            << c.Name;
+    }
 }
 
 TEST(IniFile, SaveIntoAMissingFolderFailsQuietlyAndAFailedSaveKeepsTheOldFile) {

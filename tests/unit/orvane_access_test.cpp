@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
@@ -341,14 +342,7 @@ protected:
 
     void SetUp() override {
         ASSERT_GT(sim.Start(), 0);
-        std::tm when{};
-        when.tm_year = 116;
-        when.tm_mon = 11;
-        when.tm_mday = 6;
-        when.tm_hour = 14;
-        when.tm_min = 3;
-        when.tm_isdst = -1;
-        const std::time_t fixed = std::mktime(&when);
+        const std::time_t fixed = JapanTime(2016, 12, 6, 14, 3);
         sim.SetClock([fixed] { return fixed; });
         sim.SetPicturesPerPage(3);
         const QString base = QString::fromStdString(sim.BaseUrl());
@@ -531,13 +525,31 @@ TEST_F(OrvaneAccessTest, UnsafeCameraNameIsFetchedButNeverSaved) {
     EXPECT_FALSE(QFileInfo::exists(app.path() + QStringLiteral("/2016")));
 }
 
-TEST_F(OrvaneAccessTest, StopWaitsForTheCycleInProgress) {
-    sim.SetStallTime(300ms);
-    sim.InjectFault("camera:507", SimFaultKind::Stall, 1);
-    auto access = start();
-    ASSERT_TRUE(eventually([&] { return posts() == 1; }));
-    access.reset(); // during the stalled page request
-    EXPECT_EQ(ImageRecCount(&list), 3) << "the cycle was not cut short";
+// A server that stops answering: a stop ends the request in flight instead of waiting for the
+// time-out, and no further picture of the cycle is started.
+TEST_F(OrvaneAccessTest, AStopCutsAStalledRequestShortAndStartsNoFurtherPicture) {
+    sim.SetStallTime(60s); // far beyond the 20 s time-outs
+    const struct {
+        const char* Stalled;
+        int Handed; // pictures handed over before the stop
+    } cases[] = {{"page", 0}, {"second picture", 1}};
+    for (const auto& c : cases) {
+        const int handed = c.Handed;
+        const std::string stalled = handed == 0 ? "camera:507" : "picture:" + name(1).toStdString();
+        sim.InjectFault(stalled, SimFaultKind::Stall, 1);
+        auto access = start();
+        ASSERT_TRUE(eventually([&] {
+            return handed == 0 ? posts() > 0 : gets(name(1).toStdString()) > 0;
+        })) << c.Stalled;
+        QElapsedTimer stopping;
+        stopping.start();
+        access.reset();
+        EXPECT_LT(stopping.elapsed(), 10000) << c.Stalled;
+        EXPECT_EQ(drain(list).size(), size_t(handed)) << c.Stalled;
+        EXPECT_EQ(gets(name(2).toStdString()), 0) << c.Stalled;
+        sim.ClearFaults();
+    }
+    EXPECT_TRUE(errorLog(app).isEmpty()) << "a stop is no failure: " << errorLog(app).toStdString();
 }
 
 TEST_F(OrvaneAccessTest, StopBetweenCyclesIsSeenAtOnce) {

@@ -81,6 +81,9 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
     const auto volume = [](const TSettings& s, const QStringList&) {
         return QString::number(s.SoundVolume.load());
     };
+    const auto port = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.ProxyPort.load());
+    };
     const auto lastTime = [](const TSettings& s, const QStringList&) {
         return QString::number(s.LastDateTime.load(), 'f', 6);
     };
@@ -113,6 +116,9 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
         {"sokuho absent", "Sokuho", "URL", std::nullopt, sokuho, DefaultSokuhoURL(),
          DefaultSokuhoURL()},
         {"volume unchecked", "Sokuho", "SoundVolume", "-20000", volume, "-20000", "-20000"},
+        {"port 65535", "Proxy", "Port", "65535", port, "65535", "65535"},
+        {"port 70000 names no port", "Proxy", "Port", "70000", port, "0", "0"},
+        {"port below 0", "Proxy", "Port", "-1", port, "0", "0"},
         {"last time unreadable", "Sokuho", "LastDateTime", "someday", lastTime, "0.000000",
          "1899/12/30"},
         {"last time", "Sokuho", "LastDateTime", "2016/12/06 14:03:00", lastTime, "42710.585417",

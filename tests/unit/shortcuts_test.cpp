@@ -62,6 +62,9 @@ TEST_F(ShortcutsTest, TheAutostartFolderFollowsXdgConfigHomeWhenItIsAnAbsolutePa
 }
 
 TEST_F(ShortcutsTest, TheDesktopFolderIsTheOneTheUserDirsNameOrDesktopInTheHomeFolder) {
+    // No tool is asked: a search path without any leaves the answer the same.
+    const QTemporaryDir noTools;
+    const ScopedEnv path("PATH", noTools.path().toLocal8Bit());
     EXPECT_EQ(getDesktopPath(), Home() + QStringLiteral("/Desktop"));
     ASSERT_TRUE(QDir().mkpath(Home() + QStringLiteral("/.config")));
     ASSERT_TRUE(WriteWholeFile(Home() + QStringLiteral("/.config/user-dirs.dirs"),

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 namespace {
-std::tm LocalTime(std::time_t time) {
+std::tm JapanTime(std::time_t time) {
+    const std::time_t shifted = time + SimJapanOffsetSeconds;
     std::tm parts{};
-    localtime_r(&time, &parts);
+    gmtime_r(&shifted, &parts);
     return parts;
 }
 
@@ -23,7 +24,7 @@ std::string FullWidth(int value, int digits) {
 } // namespace
 
 std::string PictureStamp(std::time_t time) {
-    const std::tm t = LocalTime(time);
+    const std::tm t = JapanTime(time);
     char text[32];
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
@@ -44,20 +45,32 @@ bool ParsePictureStamp(const std::string& text, std::time_t& time) {
             v[i] = v[i] * 10 + (text[pos] - '0');
         }
     }
-    std::tm t{};
-    t.tm_year = v[0] - 1900;
-    t.tm_mon = v[1] - 1;
-    t.tm_mday = v[2];
-    t.tm_hour = v[3];
-    t.tm_min = v[4];
-    t.tm_sec = v[5];
-    t.tm_isdst = -1;
-    time = mktime(&t);
+    time = JapanTimeToInstant(v[0], v[1], v[2], v[3], v[4], v[5]);
     return time != -1 && PictureStamp(time) == text.substr(0, 14);
 }
 
+std::time_t JapanTimeToInstant(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    const std::time_t utc = timegm(&t);
+    if (utc == -1)
+        return -1;
+    // timegm moves impossible parts (month 13, 31 April) on; such a reading is no time at all.
+    const std::time_t instant = utc - SimJapanOffsetSeconds;
+    const std::tm back = JapanTime(instant);
+    const bool same = back.tm_year == year - 1900 && back.tm_mon == month - 1 &&
+                      back.tm_mday == day && back.tm_hour == hour && back.tm_min == minute &&
+                      back.tm_sec == second;
+    return same ? instant : -1;
+}
+
 std::string EraText(std::time_t time) {
-    const std::tm t = LocalTime(time);
+    const std::tm t = JapanTime(time);
     const int year = t.tm_year + 1900;
     // Reiwa began on 1 May 2019; earlier times are in Heisei.
     const bool reiwa = year > 2019 || (year == 2019 && t.tm_mon >= 4);

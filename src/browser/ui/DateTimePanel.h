@@ -3,6 +3,7 @@
 // stepped with the mouse wheel. A plain object: it draws into a picture of its own, and takes
 // over the paint box's size and painting.
 #include "browser/DateWheel.h"
+#include "dates/AgencyTime.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,8 +16,9 @@ class TDateTimePanel : public QObject {
     Q_OBJECT
 
 public:
-    // Sizes the paint box from the fonts and starts at now. The paint box must outlive the panel.
-    explicit TDateTimePanel(QWidget* paintBox, TDateTime now = NowDateTime());
+    // Sizes the paint box from the fonts and starts at now on the agency's clock, which names the
+    // saved pictures' folders. The paint box must outlive the panel.
+    explicit TDateTimePanel(QWidget* paintBox, TDateTime now = AgencyNow());
 
     // One wheel step away from the user at point (paint box coordinates): the column under it
     // steps to its previous value. A point in no column does nothing.

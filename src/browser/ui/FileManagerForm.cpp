@@ -30,6 +30,8 @@ const QString kSection = QStringLiteral("FileManagerForm");
 constexpr int kRecordRole = Qt::UserRole;
 // One notch of a mouse wheel.
 constexpr int kWheelStep = 120;
+// The band of the date-time panel and the tool bar, with the usual fonts.
+constexpr int kPanel2Height = 88;
 
 QString ErrorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
@@ -51,8 +53,10 @@ TFileManagerForm::TFileManagerForm(IniFile& ini, const TGetVolsList& volsList,
     BuildWindow();
     FDateTimePanel = std::make_unique<TDateTimePanel>(PaintBox1);
     PaintBox1->installEventFilter(this);
-    // The panel sizes itself from the fonts; the tool bar keeps clear of it.
+    // The panel sizes itself from the fonts; the tool bar keeps clear of it, and the band below
+    // it grows where the fonts have taller lines (a Japanese locale resolves them to a CJK face).
     ToolBar1->move(qMax(244, PaintBox1->x() + PaintBox1->width() + 20), 8);
+    Panel2->setFixedHeight(qMax(kPanel2Height, PaintBox1->y() + PaintBox1->height() + 8));
     SetListBox();
     FDefaultIcon = QPixmap(QStringLiteral(":/DefaultIcon.png"));
     BtnEvery2min->setChecked(true);
@@ -108,7 +112,7 @@ void TFileManagerForm::BuildWindow() {
 
 QWidget* TFileManagerForm::BuildPanel2() {
     Panel2 = new QWidget;
-    Panel2->setFixedHeight(88);
+    Panel2->setFixedHeight(kPanel2Height);
     PaintBox1 = new QWidget(Panel2);
     PaintBox1->move(8, 8);
 

@@ -15,12 +15,21 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QValidator>
 
 namespace {
 constexpr int kAgentColumn = 1;
+
+// Digits of a port from 0 to 65535: a keystroke that would leave anything else is refused.
+class TPortValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return IsPortText(input) ? Acceptable : Invalid;
+    }
+};
 } // namespace
 
 QWidget* TOrvaneOptionsForm::BuildNetworkTab() {
@@ -49,8 +58,7 @@ QWidget* TOrvaneOptionsForm::BuildNetworkTab() {
     LabeledEdit2 = LabeledEdit(groupBox5, QStringLiteral("Server:"), 10, 74, 22, 200);
     BindEdit(LabeledEdit2, s.ProxyServer, true);
     LabeledEdit4 = LabeledEdit(groupBox5, QStringLiteral("Port:"), 290, 324, 22, 84);
-    LabeledEdit4->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), LabeledEdit4));
+    LabeledEdit4->setValidator(new TPortValidator(LabeledEdit4));
     connect(LabeledEdit4, &QLineEdit::textChanged, this,
             [](const QString& text) { Settings().ProxyPort = PortFromText(text); });
     LabeledEdit5 = LabeledEdit(groupBox5, QStringLiteral("UserName:"), 10, 74, 50, 130);

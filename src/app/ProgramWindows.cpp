@@ -1,0 +1,79 @@
+#include "app/ProgramWindows.h"
+
+#include "app/OrvaneraForm.h"
+#include "app/SelectVolForm.h"
+#include "browser/ui/FileManagerForm.h"
+#include "browser/ui/FileManagerViewerForm.h"
+#include "bulletin/ui/FunkaSokuhoForm.h"
+#include "camera/OrvaneAccessFetcher.h"
+#include "settings/ui/OrvaneOptionsForm.h"
+#include "viewers/HistogramForm.h"
+#include "viewers/LargeImageForm.h"
+
+#include <QLabel>
+
+namespace {
+// Shows a window asked for from the tray or the menu band, in front of the others.
+void BringUp(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+} // namespace
+
+TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
+    MainForm = std::make_unique<TOrvaneraForm>();
+    // Made once the settings are read; its sound player starts at SoundVolume.
+    OptionsForm = std::make_unique<TOrvaneOptionsForm>(MainForm->Ini());
+    LargeImageForm = std::make_unique<TLargeImageForm>(MainForm->Ini());
+    HistogramForm = std::make_unique<THistogramForm>(MainForm->Ini(), *LargeImageForm);
+    // Loads the camera catalogue before the message loop runs.
+    SelectVolForm = std::make_unique<TSelectVolForm>(MainForm->Ini(), volsList);
+    FileManagerForm = std::make_unique<TFileManagerForm>(MainForm->Ini(), volsList);
+    FileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(MainForm->Ini());
+    FileManagerForm->SetViewer(FileManagerViewerForm.get());
+    MainForm->SetTileParts(SelectVolForm.get(), LargeImageForm.get(), OrvaneAccessFetcherFactory());
+    // The last window: it arms its first poll when polling is on.
+    SokuhoForm = std::make_unique<TFunkaSokuhoForm>(MainForm->Ini(), *OptionsForm);
+
+    TOrvaneraForm* main = MainForm.get();
+    TOrvaneOptionsForm* options = OptionsForm.get();
+    TFileManagerForm* fileManager = FileManagerForm.get();
+    TFunkaSokuhoForm* sokuho = SokuhoForm.get();
+    QObject::connect(main, &TOrvaneraForm::FileManagerRequested, fileManager,
+                     [fileManager] { BringUp(*fileManager); });
+    QObject::connect(main, &TOrvaneraForm::SokuhoRequested, sokuho, [sokuho] { BringUp(*sokuho); });
+    QObject::connect(main, &TOrvaneraForm::SettingsRequested, options, [main, options] {
+        main->KeepAbove(*options);
+        BringUp(*options);
+    });
+    QObject::connect(main, &TOrvaneraForm::HourlyNextTimeChanged, options->NextTimeBox,
+                     &QLabel::setText);
+    QObject::connect(options, &TOrvaneOptionsForm::ScreenSnapChanged, main,
+                     &TOrvaneraForm::SetScreenSnap);
+    QObject::connect(options, &TOrvaneOptionsForm::ResetWindowRequested, main,
+                     &TOrvaneraForm::ResetWindow);
+    QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, sokuho,
+                     &TFunkaSokuhoForm::SetPara);
+    QObject::connect(options, &TOrvaneOptionsForm::SokuhoFormRequested, sokuho,
+                     [sokuho] { BringUp(*sokuho); });
+    // A bulletin sound that cannot sound is said where the user looks.
+    QObject::connect(options, &TOrvaneOptionsForm::SoundNotice, main,
+                     &TOrvaneraForm::ShowTrayNotice);
+    QObject::connect(options, &TOrvaneOptionsForm::SoundNotice, sokuho,
+                     &TFunkaSokuhoForm::ShowSoundNotice);
+}
+
+TProgramWindows::~TProgramWindows() {
+    // The tiles live until the main window goes, last: they must not reach the windows after.
+    MainForm->SetTileParts(nullptr, nullptr, {});
+    SokuhoForm.reset();
+    FileManagerForm->SetViewer(nullptr);
+    FileManagerViewerForm.reset();
+    FileManagerForm.reset();
+    SelectVolForm.reset();
+    HistogramForm.reset();
+    LargeImageForm.reset();
+    OptionsForm.reset();
+    MainForm.reset();
+}

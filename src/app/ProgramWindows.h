@@ -1,0 +1,36 @@
+#pragma once
+// The program's eight windows, made in their fixed order and joined to one another the way the
+// running program needs them: the menus that open windows, the settings dialog's "適用" buttons
+// and snapping box, and the hourly archiver's next time on the dialog. They are destroyed in the
+// reverse order, the main window last, which saves the settings.
+#include <memory>
+
+class TFileManagerForm;
+class TFileManagerViewerForm;
+class TFunkaSokuhoForm;
+class TGetVolsList;
+class THistogramForm;
+class TLargeImageForm;
+class TOrvaneOptionsForm;
+class TOrvaneraForm;
+class TSelectVolForm;
+
+class TProgramWindows {
+public:
+    // Reads the settings (the main window does), then loads the camera catalogue into volsList
+    // (the camera selection dialog does) before returning. volsList must outlive the windows.
+    explicit TProgramWindows(TGetVolsList& volsList);
+    ~TProgramWindows();
+    TProgramWindows(const TProgramWindows&) = delete;
+    TProgramWindows& operator=(const TProgramWindows&) = delete;
+
+    // In the order of creation.
+    std::unique_ptr<TOrvaneraForm> MainForm;
+    std::unique_ptr<TOrvaneOptionsForm> OptionsForm;
+    std::unique_ptr<TLargeImageForm> LargeImageForm;
+    std::unique_ptr<THistogramForm> HistogramForm;
+    std::unique_ptr<TSelectVolForm> SelectVolForm;
+    std::unique_ptr<TFileManagerForm> FileManagerForm;
+    std::unique_ptr<TFileManagerViewerForm> FileManagerViewerForm;
+    std::unique_ptr<TFunkaSokuhoForm> SokuhoForm;
+};

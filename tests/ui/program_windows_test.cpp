@@ -1,0 +1,96 @@
+// The windows as the program makes and joins them: each window is tested alone elsewhere; here a
+// missing connection between them fails.
+#include "AgencySim.h"
+#include "TestSupport.h"
+#include "app/OrvaneraForm.h"
+#include "app/ProgramWindows.h"
+#include "browser/ui/FileManagerForm.h"
+#include "bulletin/ui/FunkaSokuhoForm.h"
+#include "camera/GetVolsList.h"
+#include "settings/Settings.h"
+#include "settings/ui/OrvaneOptionsForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kWaitMs = 30000;
+
+class ProgramWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(sim.Start(), 0);
+        SetAgencyBase(QString::fromStdString(sim.BaseUrl()));
+        // The archiver runs, so that its next pass reaches the dialog.
+        ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")),
+                                   "[Frame]\r\nHourlyImages=1\r\n"));
+        windows = std::make_unique<TProgramWindows>(volsList);
+    }
+    void TearDown() override {
+        if (windows)
+            windows->MainForm->close();
+        windows.reset();
+        SetAgencyBase(QString());
+        Settings().HourlyImages = false;
+        Settings().SokuhoEnabled = false;
+        Settings().SnapScreen = true;
+        Settings().FrameColor = 0xFF2020;
+    }
+
+    TempAppPath app;
+    AgencySim sim;
+    TGetVolsList volsList;
+    std::unique_ptr<TProgramWindows> windows;
+};
+} // namespace
+
+TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArchiverTheDialog) {
+    TOrvaneraForm& strip = *windows->MainForm;
+    TOrvaneOptionsForm& options = *windows->OptionsForm;
+    TFunkaSokuhoForm& sokuho = *windows->SokuhoForm;
+    ASSERT_GT(volsList.Count(), 0) << "the catalogue is loaded while the windows are made";
+    strip.show();
+
+    // "次回:" shows the archiver's next pass.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !options.NextTimeBox->text().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:00$"))
+                    .match(options.NextTimeBox->text())
+                    .hasMatch())
+        << options.NextTimeBox->text().toStdString();
+
+    // Snapping follows its box at once.
+    options.SnapScreenBox->setChecked(false);
+    EXPECT_FALSE(strip.ScreenSnap());
+    options.SnapScreenBox->setChecked(true);
+    EXPECT_TRUE(strip.ScreenSnap());
+
+    // The strip takes its colour at the window "適用".
+    const QRgb before = strip.BufBitmap().pixel(0, 0);
+    Settings().FrameColor = 0x00FF00; // green, as 0x00BBGGRR
+    EXPECT_EQ(strip.BufBitmap().pixel(0, 0), before) << "nothing changes before 適用";
+    options.Button4->click();
+    EXPECT_EQ(strip.BufBitmap().pixel(0, 0), qRgb(0x00, 0xFF, 0x00));
+
+    // The poller takes its settings at the bulletin "適用".
+    ASSERT_FALSE(sokuho.PollingEnabled());
+    options.CheckBox6->setChecked(true);
+    EXPECT_FALSE(sokuho.PollingEnabled()) << "nothing changes before 適用";
+    options.Button10->click();
+    EXPECT_TRUE(sokuho.PollingEnabled());
+    EXPECT_TRUE(sokuho.Timer1.isActive());
+
+    // The menus open their windows.
+    for (const auto& [request, window] :
+         std::initializer_list<std::pair<void (TOrvaneraForm::*)(), QWidget*>>{
+             {&TOrvaneraForm::SettingsRequested, &options},
+             {&TOrvaneraForm::FileManagerRequested, windows->FileManagerForm.get()},
+             {&TOrvaneraForm::SokuhoRequested, &sokuho}}) {
+        ASSERT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
+        (strip.*request)();
+        EXPECT_TRUE(window->isVisible()) << window->windowTitle().toStdString();
+    }
+}
