@@ -76,6 +76,7 @@ struct AgencySim::Impl {
     std::atomic<int> IntervalSeconds{60};
     std::atomic<int> PicturesPerPage{10};
     std::atomic<long long> StallMs{25000};
+    std::atomic<int> BulletinFillerRows{0};
     SimFaultTable Faults;
 
     mutable std::mutex Lock; // guards everything below
@@ -234,7 +235,7 @@ void AgencySim::Impl::AddPageRoutes() {
     const auto list = [this](const httplib::Request& req, httplib::Response& res) {
         Serve(req, res, {"bulletins"}, HtmlType, [this] {
             std::lock_guard lock(Lock);
-            return BulletinListPage(Bulletins);
+            return BulletinListPage(Bulletins, BulletinFillerRows);
         });
     };
     // The folder without its slash is redirected, as web servers do.
@@ -269,6 +270,7 @@ void AgencySim::Impl::AddControlRoutes() {
         SimBulletinStyle style;
         style.UpperCaseRow = Field(req, "row") == "upper";
         style.EndMarker = Field(req, "page") != "noend";
+        style.UnreadableTime = Field(req, "time") == "unreadable";
         res.set_content(IssueBulletin(volcano, kind, style) + "\n", "text/plain");
     });
     Server.Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
@@ -363,6 +365,10 @@ void AgencySim::SetPicturesPerPage(int count) {
 
 void AgencySim::SetStallTime(std::chrono::milliseconds time) {
     F->StallMs = time.count();
+}
+
+void AgencySim::SetBulletinFillerRows(int count) {
+    F->BulletinFillerRows = std::max(0, count);
 }
 
 void AgencySim::InjectFault(const std::string& target, SimFaultKind kind, int times) {

@@ -4,7 +4,8 @@
 // bulletin list and pages under funkasokuho/, and control requests under /control/.
 // Every camera gets a new picture each interval; the camera page lists the newest ones.
 // Control requests (POST, form fields or query): /control/bulletin (volcano, kind; row=upper
-// writes its row prefix in capitals, page=noend leaves the end marker off its page),
+// writes its row prefix in capitals, page=noend leaves the end marker off its page,
+// time=unreadable prints a time that cannot be read),
 // /control/fault (target, kind, times; see SimFaults.h), /control/clear, /control/interval
 // (seconds).
 #include "SimFaults.h"
@@ -53,6 +54,8 @@ public:
     void InjectFault(const std::string& target, SimFaultKind kind, int times = -1);
     void ClearFaults();
 
+    // The bulletin list ends with this many bare rows (0, the default, for none).
+    void SetBulletinFillerRows(int count);
     // Lists a new bulletin at the top, issued now (whole minutes); returns its page's file name.
     std::string IssueBulletin(const std::string& volcano, const std::string& kind = "噴火速報",
                               SimBulletinStyle style = {});

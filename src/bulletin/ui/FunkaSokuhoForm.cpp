@@ -1,5 +1,6 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 
+#include "bulletin/AnnouncedBulletins.h"
 #include "bulletin/SokuhoPages.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
@@ -129,10 +130,12 @@ void TFunkaSokuhoForm::BuildControls() {
         panel->setFixedWidth(kPanelWidth);
         statusBar1->addWidget(panel);
     }
+    FCutPanel = new QLabel;
+    statusBar1->addWidget(FCutPanel, 1);
 }
 
 QString TFunkaSokuhoForm::PanelText(int index) const {
-    return FPanels[index]->text();
+    return index == 3 ? FCutPanel->text() : FPanels[index]->text();
 }
 
 int TFunkaSokuhoForm::IntervalMs() const {
@@ -208,12 +211,17 @@ void TFunkaSokuhoForm::GetList(std::function<void()> finished) {
     const QString listUrl = Settings().SokuhoURL;
     FRequests.Get(
         listUrl, [this] { ClearList(); },
-        [this, listUrl, finished = std::move(finished)](const TSokuhoReply& reply) {
-            ListReceived(listUrl, reply, finished);
+        [this, finished = std::move(finished)](const TSokuhoReply& reply) {
+            ListReceived(reply, finished);
+        },
+        false,
+        [listUrl](TSokuhoReply& reply) {
+            reply.List = SokuhoListPage(reply.Body, listUrl, MaxListedRows);
+            reply.Body.clear();
         });
 }
 
-void TFunkaSokuhoForm::ListReceived(const QString& listUrl, const TSokuhoReply& reply,
+void TFunkaSokuhoForm::ListReceived(const TSokuhoReply& reply,
                                     const std::function<void()>& finished) {
     bool announcing = false;
     // A poll still under way when the program closes is dropped.
@@ -224,18 +232,25 @@ void TFunkaSokuhoForm::ListReceived(const QString& listUrl, const TSokuhoReply& 
             ++FCount;
             FPanels[2]->setText(QString::number(FCount));
             AddLog(QStringLiteral("噴火速報取得試行(%1)").arg(FCount));
-            const std::vector<TSokuhoRec> rows = SokuhoRows(ReplyToLines(reply.Body), listUrl);
+            const std::vector<TSokuhoRec>& rows = reply.List.Rows;
             ListView1->setUpdatesEnabled(false);
             for (const TSokuhoRec& rec : rows)
                 new TSokuhoItem(ListView1, rec);
             ListView1->setUpdatesEnabled(true);
+            FCutPanel->setText(reply.List.Cut ? QStringLiteral("%1件まで表示").arg(MaxListedRows)
+                                              : QString());
+            if (!rows.empty())
+                CheckTopRow(rows.front());
             // The page lists the newest bulletin first.
             if (!rows.empty() && rows.front().DateTime > Settings().LastDateTime) {
                 const TSokuhoRec& newest = rows.front();
                 if (newest.URL.isEmpty()) {
                     Settings().LastDateTime = newest.DateTime;
+                    ShowRow(newest);
+                    PageControl1->setCurrentIndex(kDetailTab);
+                    Announce(newest);
                 } else {
-                    RequestInfo(newest.URL, true, newest.DateTime, finished, true);
+                    RequestInfo(newest.URL, true, newest, finished, true);
                     announcing = true;
                 }
             }
@@ -247,11 +262,26 @@ void TFunkaSokuhoForm::ListReceived(const QString& listUrl, const TSokuhoReply& 
         finished();
 }
 
-void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
-    RequestInfo(url, notify, 0, {}, false);
+// A top row whose time cannot be read can never be announced: the user must learn why.
+void TFunkaSokuhoForm::CheckTopRow(const TSokuhoRec& top) {
+    if (top.DateTime != 0) {
+        FUnreadableTopRow.clear();
+        return;
+    }
+    const QString row = top.VolcName + QLatin1Char(' ') + top.InfoType + QLatin1Char(' ') + top.URL;
+    if (row == FUnreadableTopRow)
+        return;
+    FUnreadableTopRow = row;
+    WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetList"),
+                  QStringLiteral("The time of the newest bulletin cannot be read: ") + row);
 }
 
-void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify, TDateTime issued,
+void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
+    RequestInfo(url, notify, std::nullopt, {}, false);
+}
+
+void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify,
+                                   std::optional<TSokuhoRec> announced,
                                    std::function<void()> finished, bool first) {
     if (url.isEmpty()) {
         if (finished)
@@ -264,37 +294,67 @@ void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify, TDateTime is
             TitleBox->clear();
             BodyBox->clear();
         },
-        [this, notify, issued, finished = std::move(finished)](const TSokuhoReply& reply) {
-            InfoReceived(reply, notify, issued);
+        [this, notify, announced = std::move(announced),
+         finished = std::move(finished)](const TSokuhoReply& reply) {
+            InfoReceived(reply, notify, announced);
             Q_EMIT InfoFinished();
             if (finished)
                 finished();
         },
-        first);
+        first,
+        [](TSokuhoReply& reply) {
+            reply.Info = SokuhoInfo(ReplyToLines(reply.Body));
+            reply.Body.clear();
+        });
 }
 
-void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, bool notify, TDateTime issued) {
+void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, bool notify,
+                                    const std::optional<TSokuhoRec>& announced) {
     if (AppClosing)
         return;
     try {
         if (!reply.Ok)
             throw std::runtime_error(reply.Error.toStdString());
         // Seen only now that its page has arrived: a failed download is announced next time.
-        if (issued > Settings().LastDateTime)
-            Settings().LastDateTime = issued;
-        const TSokuhoInfo info = SokuhoInfo(ReplyToLines(reply.Body));
+        if (announced && announced->DateTime > Settings().LastDateTime)
+            Settings().LastDateTime = announced->DateTime;
+        const TSokuhoInfo& info = reply.Info;
         TitleBox->setPlainText(info.Title.join(QLatin1Char('\n')));
         BodyBox->setPlainText(info.Body.join(QLatin1Char('\n')));
         if (!info.Body.isEmpty()) {
             BodyBox->verticalScrollBar()->setValue(0);
-            if (notify && Settings().SoundEnabled)
-                FPlayer.PlayFile(Settings().SoundFile);
-            show();
+            if (notify)
+                Announce(announced);
+            else
+                show();
+        } else if (notify && announced) {
+            // A page in a markup this window cannot read must not silence the alarm: the row
+            // itself says what was issued.
+            WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"),
+                          QStringLiteral("No bulletin text found in ") + announced->URL);
+            ShowRow(*announced);
+            Announce(announced);
         }
         PageControl1->setCurrentIndex(kDetailTab);
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"), Message(e));
     }
+}
+
+void TFunkaSokuhoForm::ShowRow(const TSokuhoRec& rec) {
+    TitleBox->setPlainText(rec.VolcName + QStringLiteral("　") + rec.InfoType + QLatin1Char('\n') +
+                           FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec.DateTime));
+    BodyBox->clear();
+}
+
+// The sound and the window, once per bulletin: the agency's XML feed may have announced the same
+// eruption already, and then this bulletin adds only its row.
+void TFunkaSokuhoForm::Announce(const std::optional<TSokuhoRec>& rec) {
+    if (rec && FAnnounced && !FAnnounced->Claim(rec->VolcName, rec->DateTime))
+        return;
+    if (Settings().SoundEnabled)
+        FPlayer.PlayFile(Settings().SoundFile);
+    show();
 }
 
 void TFunkaSokuhoForm::ListView1DblClick() {
