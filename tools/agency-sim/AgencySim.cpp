@@ -19,6 +19,11 @@
 namespace {
 constexpr const char* HtmlType = "text/html; charset=UTF-8";
 constexpr const char* JpegType = "image/jpeg";
+constexpr const char* XmlType = "application/xml; charset=UTF-8";
+constexpr const char* FeedPath = "/developer/xml/feed/eqvol.xml";
+constexpr const char* DataPath = "/developer/xml/data/";
+// The feed holds the latest entries only.
+constexpr size_t FeedEntryLimit = 50;
 constexpr size_t RequestLogLimit = 10000;
 constexpr size_t ShortBodySize = 999;
 constexpr size_t HugeBodySize = 40 * 1024 * 1024;
@@ -86,8 +91,14 @@ struct AgencySim::Impl {
     std::vector<SimBulletin> Bulletins;
     int BulletinSerial = 0;
     std::vector<SimRequest> Requests;
+    std::vector<SimFeedEntry> FeedEntries; // newest first
+    int FeedSerial = 0;
+    int FeedVersion = 0;
+    std::time_t FeedChanged = 0;
+    std::string RawFeed;
     std::condition_variable StallWake;
     bool Stopping = false;
+    AgencySim* Owner = nullptr;
 
     Impl();
     std::time_t Now() const;
@@ -100,13 +111,80 @@ struct AgencySim::Impl {
     bool Stall();
     void Serve(const httplib::Request& req, httplib::Response& res,
                const std::vector<std::string>& targets, const char* type, const Producer& produce);
+    std::string AddFeedEntry(const std::string& title, const std::string& link,
+                             const std::string& file, const std::string& body);
     void AddPageRoutes();
+    void AddFeedRoutes();
     void AddControlRoutes();
 };
 
 AgencySim::Impl::Impl() {
     AddControlRoutes();
+    AddFeedRoutes();
     AddPageRoutes();
+}
+
+std::string AgencySim::Impl::AddFeedEntry(const std::string& title, const std::string& link,
+                                          const std::string& file, const std::string& body) {
+    std::lock_guard lock(Lock);
+    const int serial = ++FeedSerial;
+    char id[64];
+    std::snprintf(id, sizeof id, "urn:uuid:7f8a2b00-0000-4000-8000-%012d", serial);
+    const std::time_t now = Clock();
+    std::string served = file;
+    if (link.empty() && served.empty())
+        served = PictureStamp(now) + "_0_RAW_" + std::to_string(serial) + ".xml";
+    const std::string address =
+        link.empty() ? "http://127.0.0.1:" + std::to_string(Port.load()) + DataPath + served : link;
+    FeedEntries.insert(FeedEntries.begin(), {id, title, address, served, body, now});
+    if (FeedEntries.size() > FeedEntryLimit)
+        FeedEntries.pop_back();
+    ++FeedVersion;
+    FeedChanged = now;
+    return id;
+}
+
+void AgencySim::Impl::AddFeedRoutes() {
+    Server.Get(FeedPath, [this](const httplib::Request& req, httplib::Response& res) {
+        std::string body, etag, lastModified;
+        {
+            std::lock_guard lock(Lock);
+            etag = "\"feed-" + std::to_string(FeedVersion) + "\"";
+            lastModified = HttpDate(FeedChanged);
+            body = RawFeed.empty()
+                       ? SimFeedXml(FeedEntries,
+                                    "http://127.0.0.1:" + std::to_string(Port.load()) + FeedPath,
+                                    FeedChanged)
+                       : RawFeed;
+        }
+        Serve(req, res, {"feed"}, XmlType, [&] { return body; });
+        // A fault answered otherwise; a status left unset is the server's 200.
+        if (res.status != -1 && res.status != 200)
+            return;
+        res.set_header("ETag", etag);
+        res.set_header("Last-Modified", lastModified);
+        // If-None-Match decides when both are sent.
+        const bool unchanged = req.has_header("If-None-Match")
+                                   ? req.get_header_value("If-None-Match") == etag
+                                   : req.get_header_value("If-Modified-Since") == lastModified;
+        if (unchanged) {
+            res.status = 304;
+            res.body.clear();
+        } else {
+            res.status = 200;
+        }
+    });
+    Server.Get(std::string(DataPath) + "([^/]+)", [this](const httplib::Request& req,
+                                                         httplib::Response& res) {
+        const std::string file = req.matches[1];
+        Serve(req, res, {"report:" + file}, XmlType, [this, &file]() -> std::optional<std::string> {
+            std::lock_guard lock(Lock);
+            for (const SimFeedEntry& e : FeedEntries)
+                if (e.File == file)
+                    return e.Body;
+            return std::nullopt;
+        });
+    });
 }
 
 std::time_t AgencySim::Impl::Now() const {
@@ -273,6 +351,30 @@ void AgencySim::Impl::AddControlRoutes() {
         style.UnreadableTime = Field(req, "time") == "unreadable";
         res.set_content(IssueBulletin(volcano, kind, style) + "\n", "text/plain");
     });
+    Server.Post("/control/report", [this](const httplib::Request& req, httplib::Response& res) {
+        SimReportSpec spec;
+        const auto take = [&](const char* name, std::string& value) {
+            const std::string given = Field(req, name);
+            if (!given.empty())
+                value = given;
+        };
+        take("type", spec.Type);
+        take("volcano", spec.Volcano);
+        take("status", spec.Status);
+        take("infotype", spec.InfoType);
+        const std::string level = Field(req, "level");
+        if ((spec.Type != "VFVO56" && spec.Type != "VFVO50") ||
+            (!level.empty() && (!AllDigits(level, 1) || std::stoi(level) > 5))) {
+            res.status = 400;
+            res.set_content("type=VFVO56|VFVO50 [volcano=...] [status=通常|訓練|試験] "
+                            "[infotype=発表|訂正|取消] [level=0-5]\n",
+                            "text/plain");
+            return;
+        }
+        if (!level.empty())
+            spec.Level = std::stoi(level);
+        res.set_content(Owner->IssueReport(spec) + "\n", "text/plain");
+    });
     Server.Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string target = Field(req, "target");
         const std::optional<SimFaultKind> kind = ParseSimFaultKind(Field(req, "kind"));
@@ -303,7 +405,9 @@ void AgencySim::Impl::AddControlRoutes() {
     });
 }
 
-AgencySim::AgencySim() : F(std::make_unique<Impl>()) {}
+AgencySim::AgencySim() : F(std::make_unique<Impl>()) {
+    F->Owner = this;
+}
 
 AgencySim::~AgencySim() {
     Stop();
@@ -382,6 +486,36 @@ void AgencySim::ClearFaults() {
 std::string AgencySim::IssueBulletin(const std::string& volcano, const std::string& kind,
                                      SimBulletinStyle style) {
     return F->IssueBulletin(volcano, kind, style);
+}
+
+std::string AgencySim::IssueReport(SimReportSpec spec) {
+    if (spec.Volcano.empty())
+        spec.Volcano = SimCameras().front().Volcano;
+    std::time_t now = 0;
+    int serial = 0;
+    {
+        std::lock_guard lock(F->Lock);
+        now = F->Clock();
+        serial = F->FeedSerial + 1;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%06d", serial);
+    const std::string file = PictureStamp(now) + "_0_" + spec.Type + "_" + number + ".xml";
+    return F->AddFeedEntry(SimReportTitle(spec), {}, file, SimReportXml(spec, now));
+}
+
+std::string AgencySim::AddFeedEntry(const std::string& title, const std::string& link,
+                                    const std::string& body) {
+    return F->AddFeedEntry(title, link, {}, body);
+}
+
+void AgencySim::SetRawFeed(const std::string& body) {
+    std::lock_guard lock(F->Lock);
+    F->RawFeed = body;
+}
+
+std::string AgencySim::FeedUrl() const {
+    return BaseUrl() + "developer/xml/feed/eqvol.xml";
 }
 
 std::vector<std::string> AgencySim::PictureNames(int camera) const {
