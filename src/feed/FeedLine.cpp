@@ -69,7 +69,8 @@ TFeedLine MakeFeedLine(const TVolcanoReport& report) {
         line.Body << report.Headline.split(QLatin1Char('\n'));
     for (const TReportVolcano& v : report.Volcanoes) {
         if (report.Kind == TReportKind::EruptionBulletin)
-            line.Body << v.Name + QStringLiteral("　噴火時刻 ") + AgencyText(EruptionTime(report, v));
+            line.Body << v.Name + QStringLiteral("　噴火時刻 ") +
+                             AgencyText(EruptionTime(report, v));
         else
             line.Body << v.Name + QStringLiteral("　") + v.KindName;
     }

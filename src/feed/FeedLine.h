@@ -9,12 +9,12 @@
 struct TFeedLine {
     // The report's kind and event: a withdrawal marks the lines of the same key as withdrawn.
     QString Key;
-    QString Volcano; // the volcanoes named, joined by "・"
-    QString Kind;    // the report's title, marked as the feed's, with its info type and status
-    QString Time;    // the report time on the agency's clock, "yyyy/MM/dd hh:mm"
+    QString Volcano;    // the volcanoes named, joined by "・"
+    QString Kind;       // the report's title, marked as the feed's, with its info type and status
+    QString Time;       // the report time on the agency's clock, "yyyy/MM/dd hh:mm"
     bool Drill = false; // a drill or a test: shown apart
-    QStringList Title; // the detail tab's title lines
-    QStringList Body;  // and its body
+    QStringList Title;  // the detail tab's title lines
+    QStringList Body;   // and its body
 };
 
 // The text that marks a line as coming from the feed.

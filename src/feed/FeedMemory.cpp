@@ -70,7 +70,9 @@ TFeedMemory::TFeedMemory(IniFile& ini) : FIni(ini) {
         announced.push_back({f[0], QDateTimeToDateTime(time)});
     }
     FAnnounced.Restore(std::move(announced));
-    FAnnounced.Changed = [this] { Store(); };
+    FAnnounced.Changed = [this] {
+        Store();
+    };
     damaged.removeDuplicates();
     if (!damaged.isEmpty())
         WriteErrorLog(QStringLiteral("TFeedMemory.Read"),
@@ -104,7 +106,8 @@ void TFeedMemory::SeenFeed(const QDateTime& updated) {
 
 bool TFeedMemory::SetLevel(const QString& volcano, const TAlertLevel& level) {
     const QString name = Field(volcano);
-    const bool changed = UpdateAlertLevel(FLevels, name, {Field(level.Text), level.Level, level.Time});
+    const bool changed =
+        UpdateAlertLevel(FLevels, name, {Field(level.Text), level.Level, level.Time});
     Store();
     if (changed && LevelsChanged)
         LevelsChanged();
@@ -121,7 +124,6 @@ void TFeedMemory::Store() {
     FIni.WriteString(kSection, kLevels, levels.join(kRecord));
     QStringList announced;
     for (const TAnnouncedBulletins::TEntry& e : FAnnounced.Entries())
-        announced << Field(e.Volcano) + kField +
-                         DateTimeToQDateTime(e.Time).toString(kAgencyForm);
+        announced << Field(e.Volcano) + kField + DateTimeToQDateTime(e.Time).toString(kAgencyForm);
     FIni.WriteString(kSection, kAnnounced, announced.join(kRecord));
 }

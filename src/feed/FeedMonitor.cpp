@@ -8,7 +8,9 @@
 TFeedMonitor::TFeedMonitor(TFeedMemory& memory, TFeedOutlets& outlets, TFeedTiming timing,
                            QObject* parent)
     : QObject(parent), FMemory(memory), FOutlets(outlets), FTiming(timing) {
-    FMemory.LevelsChanged = [this] { FOutlets.LevelsChanged(FMemory.Levels()); };
+    FMemory.LevelsChanged = [this] {
+        FOutlets.LevelsChanged(FMemory.Levels());
+    };
     FOutlets.LevelsChanged(FMemory.Levels());
     SetPara();
 }

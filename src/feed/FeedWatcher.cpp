@@ -60,7 +60,8 @@ TFeedWatcher::~TFeedWatcher() {
 }
 
 bool TFeedWatcher::Watched(const TFeedEntry& entry) {
-    if (entry.Title == QStringLiteral("噴火速報") || entry.Title == QStringLiteral("噴火警報・予報"))
+    if (entry.Title == QStringLiteral("噴火速報") ||
+        entry.Title == QStringLiteral("噴火警報・予報"))
         return true;
     const QString file = QFileInfo(QUrl(entry.Link).path()).fileName();
     return file.contains(QStringLiteral("_VFVO56_")) || file.contains(QStringLiteral("_VFVO50_"));
@@ -70,14 +71,16 @@ QString TFeedWatcher::ReportUrl(const QString& feedUrl, const QString& link, QSt
     const QUrl feed(feedUrl);
     const QUrl report = feed.resolved(QUrl(link));
     const QString scheme = report.scheme().toLower();
-    if (!report.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) {
+    if (!report.isValid() ||
+        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) {
         why = QStringLiteral("Not an http or https link: ") + link;
         return {};
     }
     const auto port = [](const QUrl& url) {
         return url.port(url.scheme().toLower() == QStringLiteral("https") ? 443 : 80);
     };
-    if (report.host().compare(feed.host(), Qt::CaseInsensitive) != 0 || port(report) != port(feed)) {
+    if (report.host().compare(feed.host(), Qt::CaseInsensitive) != 0 ||
+        port(report) != port(feed)) {
         why = QStringLiteral("A link to another host: ") + link;
         return {};
     }
@@ -98,7 +101,7 @@ void TFeedWatcher::Run() {
             F->Log(QStringLiteral("TFeedWatcher.Poll"), QString::fromUtf8(e.what()));
         }
     } while (!FStop->Sleep(std::chrono::milliseconds(qint64(std::max(1, FIntervalSeconds.load())) *
-                                                      F->Setup.Timing.IntervalUnitMs)));
+                                                     F->Setup.Timing.IntervalUnitMs)));
 }
 
 // The watched entries of a feed not seen before join the waiting ones.

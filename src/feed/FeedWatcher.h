@@ -38,7 +38,9 @@ struct TFeedWatcherSetup {
     bool FirstStart = false; // no feed has been read before
     TFeedTiming Timing;
     // Now as an instant; entries are compared with it on the first start.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTimeUtc(); };
+    std::function<QDateTime()> Now = [] {
+        return QDateTime::currentDateTimeUtc();
+    };
 };
 
 class TFeedWatcher {

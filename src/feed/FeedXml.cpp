@@ -39,8 +39,8 @@ bool TXmlWalker::Next() {
                 FXml.raiseError(QStringLiteral("Elements nested too deep"));
                 break;
             }
-            FPath.push_back({FXml.namespaceUri().toString(), FXml.name().toString(),
-                             FXml.attributes(), {}});
+            FPath.push_back(
+                {FXml.namespaceUri().toString(), FXml.name().toString(), FXml.attributes(), {}});
             FAtStart = true;
             return true;
         case QXmlStreamReader::Characters:
@@ -83,8 +83,8 @@ QString TXmlWalker::Error() const {
 }
 
 std::optional<QDateTime> ParseXmlDateTime(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,9})?(Z|[+-]\d{2}:\d{2})$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,9})?(Z|[+-]\d{2}:\d{2})$)"));
     const QString trimmed = TrimBlanks(text);
     if (!form.match(trimmed).hasMatch())
         return std::nullopt;

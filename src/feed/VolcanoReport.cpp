@@ -52,8 +52,7 @@ void ReadHead(const TXmlWalker& xml, TVolcanoReport& report, TRaw& raw) {
             raw.InfoType = xml.Text();
         else if (Is(leaf, kHead, u"Serial"))
             report.Serial = xml.Text();
-    } else if (path.size() == 4 && Is(path[2], kHead, u"Headline") &&
-               Is(path[3], kHead, u"Text")) {
+    } else if (path.size() == 4 && Is(path[2], kHead, u"Headline") && Is(path[3], kHead, u"Text")) {
         report.Headline = xml.Text();
     }
 }
@@ -69,13 +68,11 @@ void ReadItemPart(const TXmlWalker& xml, TRaw::TItem& item) {
     } else if (path.size() == 6 && Is(path[4], kBody, u"EventTime") &&
                Is(path[5], kBody, u"EventDateTime")) {
         item.EventTime = xml.Text();
-    } else if (path.size() == 7 && Is(path[4], kBody, u"Areas") &&
-               Is(path[5], kBody, u"Area") && item.Volcano.Name.isEmpty() &&
-               Is(path[6], kBody, u"Name")) {
+    } else if (path.size() == 7 && Is(path[4], kBody, u"Areas") && Is(path[5], kBody, u"Area") &&
+               item.Volcano.Name.isEmpty() && Is(path[6], kBody, u"Name")) {
         item.Volcano.Name = xml.Text();
-    } else if (path.size() == 7 && Is(path[4], kBody, u"Areas") &&
-               Is(path[5], kBody, u"Area") && item.Volcano.Code.isEmpty() &&
-               Is(path[6], kBody, u"Code")) {
+    } else if (path.size() == 7 && Is(path[4], kBody, u"Areas") && Is(path[5], kBody, u"Area") &&
+               item.Volcano.Code.isEmpty() && Is(path[6], kBody, u"Code")) {
         item.Volcano.Code = xml.Text();
     }
 }

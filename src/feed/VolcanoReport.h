@@ -7,15 +7,15 @@
 #include <vector>
 
 enum class TReportKind { Other, EruptionBulletin, AlertLevel };
-enum class TReportStatus { Normal, Drill, Test };           // 通常, 訓練, 試験
+enum class TReportStatus { Normal, Drill, Test };             // 通常, 訓練, 試験
 enum class TReportInfoType { Issue, Correction, Withdrawal }; // 発表, 訂正, 取消
 
 // One volcano as the report's volcano block names it.
 struct TReportVolcano {
-    QString Name;     // Areas/Area/Name
-    QString Code;     // Areas/Area/Code
-    QString KindName; // Kind/Name: for an alert level the text to show
-    QString KindCode; // Kind/Code
+    QString Name;        // Areas/Area/Name
+    QString Code;        // Areas/Area/Code
+    QString KindName;    // Kind/Name: for an alert level the text to show
+    QString KindCode;    // Kind/Code
     QDateTime EventTime; // an eruption bulletin's eruption time; invalid when the report has none
 };
 
@@ -28,7 +28,7 @@ struct TVolcanoReport {
     QString EventId;
     TReportInfoType InfoType = TReportInfoType::Issue;
     QString Serial;
-    QString Headline; // Head/Headline/Text
+    QString Headline;        // Head/Headline/Text
     QString VolcanoHeadline; // Body/VolcanoInfoContent/VolcanoHeadline
     // The volcanoes of the block of the report's own kind: type 噴火速報 for a bulletin, type
     // 噴火警報・予報（対象火山） for an alert level.
