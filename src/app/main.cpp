@@ -1,5 +1,6 @@
 // The program's entry: options, the windows in their fixed order, the message loop, and the
 // windows' destruction in reverse order (the main window last, which saves the settings).
+#include "app/FeedLink.h"
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
 #include "app/TerminationSignals.h"
@@ -10,6 +11,9 @@
 #include "common/AppGlobals.h"
 #include "common/FreeMemory.h"
 #include "common/ProgramFolders.h"
+#include "dates/AgencyTime.h"
+#include "feed/FeedMemory.h"
+#include "feed/FeedMonitor.h"
 #include "settings/Settings.h"
 #include "settings/StartOptions.h"
 #include "settings/ui/OrvaneOptionsForm.h"
@@ -79,8 +83,16 @@ int main(int argc, char** argv) {
     auto fileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(mainForm->Ini());
     fileManagerForm->SetViewer(fileManagerViewerForm.get());
     mainForm->SetTileParts(selectVolForm.get(), largeImageForm.get(), OrvaneAccessFetcherFactory());
+    // What the XML feed remembers lives in the settings file, kept current as it changes.
+    auto feedMemory = std::make_unique<TFeedMemory>(mainForm->Ini());
     // The last window: it arms its first poll when polling is on.
     auto sokuhoForm = std::make_unique<TFunkaSokuhoForm>(mainForm->Ini(), *optionsForm);
+    // A bulletin announced by the feed adds only its row in the window, and the other way round.
+    sokuhoForm->SetAnnounced(&feedMemory->Announced());
+    auto feedLink = std::make_unique<TFeedLink>(*mainForm, selectVolForm.get(), *sokuhoForm,
+                                                *optionsForm, AgencyNow);
+    // Its first poll comes a few seconds after the start when the feed is on.
+    auto feedMonitor = std::make_unique<TFeedMonitor>(*feedMemory, *feedLink);
 
     QObject::connect(mainForm.get(), &TOrvaneraForm::Closed, &app, &QCoreApplication::quit);
     QObject::connect(mainForm.get(), &TOrvaneraForm::FileManagerRequested, fileManagerForm.get(),
@@ -97,6 +109,8 @@ int main(int argc, char** argv) {
                      &TOrvaneraForm::ResetWindow);
     QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoParaChanged, sokuhoForm.get(),
                      &TFunkaSokuhoForm::SetPara);
+    QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoParaChanged, feedMonitor.get(),
+                     &TFeedMonitor::SetPara);
     QObject::connect(optionsForm.get(), &TOrvaneOptionsForm::SokuhoFormRequested, sokuhoForm.get(),
                      [&] { BringUp(*sokuhoForm); });
     QObject::connect(&terminationSignals, &TTerminationSignals::Requested, mainForm.get(),
@@ -111,7 +125,10 @@ int main(int argc, char** argv) {
 
     // The tiles live until the main window goes, last: they must not reach the windows after.
     mainForm->SetTileParts(nullptr, nullptr, {});
+    feedMonitor.reset();
+    feedLink.reset();
     sokuhoForm.reset();
+    feedMemory.reset();
     fileManagerForm->SetViewer(nullptr);
     fileManagerViewerForm.reset();
     fileManagerForm.reset();

@@ -55,6 +55,7 @@ TFeedLine MakeFeedLine(const TVolcanoReport& report) {
     line.Key = FeedLineKey(report);
     line.Volcano = Volcanoes(report);
     line.Drill = report.Status != TReportStatus::Normal;
+    line.Withdrawal = report.InfoType == TReportInfoType::Withdrawal;
     line.Kind = StatusMark(report.Status) + FeedLineMark + QLatin1Char(' ') + report.Title +
                 InfoTypeMark(report.InfoType);
     line.Time = AgencyText(report.ReportTime);

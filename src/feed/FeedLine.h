@@ -13,8 +13,9 @@ struct TFeedLine {
     QString Kind;       // the report's title, marked as the feed's, with its info type and status
     QString Time;       // the report time on the agency's clock, "yyyy/MM/dd hh:mm"
     bool Drill = false; // a drill or a test: shown apart
-    QStringList Title;  // the detail tab's title lines
-    QStringList Body;   // and its body
+    bool Withdrawal = false; // the report withdraws an earlier one
+    QStringList Title;       // the detail tab's title lines
+    QStringList Body;        // and its body
 };
 
 // The text that marks a line as coming from the feed.

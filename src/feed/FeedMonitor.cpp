@@ -55,11 +55,18 @@ void TFeedMonitor::Handle(const TFeedDelivery& delivery) {
         return;
     const TVolcanoReport& report = delivery.Report;
     if (report.Error.isEmpty() && report.Kind != TReportKind::Other) {
-        FOutlets.AddLine(MakeFeedLine(report));
+        TFeedLine line = MakeFeedLine(report);
+        // A withdrawal names no volcano of its own: it is the one of the report it withdraws.
+        const QString key = FeedLineKey(report);
+        if (line.Volcano.isEmpty())
+            line.Volcano = FVolcanoOfKey.value(key);
+        else
+            FVolcanoOfKey.insert(key, line.Volcano);
+        FOutlets.AddLine(line);
         const bool normal = report.Status == TReportStatus::Normal;
         const bool withdrawal = report.InfoType == TReportInfoType::Withdrawal;
         if (withdrawal)
-            FOutlets.MarkWithdrawn(FeedLineKey(report));
+            FOutlets.MarkWithdrawn(key);
         // The latest warning gives the level, also from an entry that is only listed.
         if (report.Kind == TReportKind::AlertLevel && normal && !withdrawal)
             for (const TReportVolcano& v : report.Volcanoes)

@@ -9,6 +9,7 @@
 #include "feed/FeedWatcher.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <memory>
 
@@ -61,6 +62,8 @@ private:
     TFeedOutlets& FOutlets;
     const TFeedTiming FTiming;
     QString FFeedUrl;
+    // The volcanoes of the reports listed in this run, by line key.
+    QHash<QString, QString> FVolcanoOfKey;
     // The eruptions passed on in this run.
     TAnnouncedBulletins FEruptions;
     std::unique_ptr<TFeedWatcher> FWatcher;

@@ -174,17 +174,18 @@ void AgencySim::Impl::AddFeedRoutes() {
             res.status = 200;
         }
     });
-    Server.Get(std::string(DataPath) + "([^/]+)", [this](const httplib::Request& req,
-                                                         httplib::Response& res) {
-        const std::string file = req.matches[1];
-        Serve(req, res, {"report:" + file}, XmlType, [this, &file]() -> std::optional<std::string> {
-            std::lock_guard lock(Lock);
-            for (const SimFeedEntry& e : FeedEntries)
-                if (e.File == file)
-                    return e.Body;
-            return std::nullopt;
-        });
-    });
+    Server.Get(std::string(DataPath) + "([^/]+)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   const std::string file = req.matches[1];
+                   Serve(req, res, {"report:" + file, "reports"}, XmlType,
+                         [this, &file]() -> std::optional<std::string> {
+                             std::lock_guard lock(Lock);
+                             for (const SimFeedEntry& e : FeedEntries)
+                                 if (e.File == file)
+                                     return e.Body;
+                             return std::nullopt;
+                         });
+               });
 }
 
 std::time_t AgencySim::Impl::Now() const {
@@ -512,6 +513,7 @@ std::string AgencySim::AddFeedEntry(const std::string& title, const std::string&
 void AgencySim::SetRawFeed(const std::string& body) {
     std::lock_guard lock(F->Lock);
     F->RawFeed = body;
+    ++F->FeedVersion;
 }
 
 std::string AgencySim::FeedUrl() const {

@@ -8,6 +8,7 @@
 //   "bulletin:FILE"   the bulletin page funkasokuho/FILE
 //   "feed"            the XML feed developer/xml/feed/eqvol.xml
 //   "report:FILE"     the report developer/xml/data/FILE
+//   "reports"         every report of the feed
 #include <map>
 #include <mutex>
 #include <optional>

@@ -5,6 +5,7 @@
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
+#include "feed/FeedLine.h"
 #include "http/HttpReplyLines.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -42,6 +43,32 @@ public:
                                  FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec.DateTime)}),
           Rec(std::move(rec)) {}
     const TSokuhoRec Rec;
+};
+
+// A line of the XML feed, apart from the page's rows: it survives their clearing.
+class TFeedItem : public QTreeWidgetItem {
+public:
+    TFeedItem(TFeedLine line)
+        : QTreeWidgetItem(QStringList{line.Volcano, line.Kind, line.Time}), Line(std::move(line)) {
+        const QString tip = Line.Title.join(QLatin1Char('\n'));
+        for (int column = 0; column < 3; ++column)
+            setToolTip(column, tip);
+        // A drill or a test must never pass for a real bulletin.
+        if (Line.Drill)
+            for (int column = 0; column < 3; ++column)
+                setForeground(column, QColor(0x80, 0x80, 0x80));
+    }
+    void MarkWithdrawn() {
+        Withdrawn = true;
+        setText(1, text(1) + WithdrawnMark);
+        for (int column = 0; column < 3; ++column) {
+            QFont struck = font(column);
+            struck.setStrikeOut(true);
+            setFont(column, struck);
+        }
+    }
+    const TFeedLine Line;
+    bool Withdrawn = false;
 };
 
 QString Message(const std::exception& e) {
@@ -204,7 +231,23 @@ void TFunkaSokuhoForm::Button2Click() {
 }
 
 void TFunkaSokuhoForm::ClearList() {
-    ListView1->clear();
+    for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i)
+        if (dynamic_cast<TSokuhoItem*>(ListView1->topLevelItem(i)))
+            delete ListView1->takeTopLevelItem(i);
+}
+
+void TFunkaSokuhoForm::AddFeedLine(const TFeedLine& line) {
+    ListView1->insertTopLevelItem(0, new TFeedItem(line));
+}
+
+void TFunkaSokuhoForm::MarkFeedWithdrawn(const QString& key) {
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        auto* item = dynamic_cast<TFeedItem*>(ListView1->topLevelItem(i));
+        if (item && item->Line.Key == key && !item->Withdrawn && !item->Line.Withdrawal) {
+            item->MarkWithdrawn();
+            return;
+        }
+    }
 }
 
 void TFunkaSokuhoForm::GetList(std::function<void()> finished) {
@@ -360,9 +403,15 @@ void TFunkaSokuhoForm::Announce(const std::optional<TSokuhoRec>& rec) {
 void TFunkaSokuhoForm::ListView1DblClick() {
     try {
         const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-        if (const auto* item =
-                selected.isEmpty() ? nullptr : dynamic_cast<const TSokuhoItem*>(selected.first()))
+        if (selected.isEmpty())
+            return;
+        if (const auto* item = dynamic_cast<const TSokuhoItem*>(selected.first()))
             GetInfo(item->Rec.URL, false);
+        if (const auto* item = dynamic_cast<const TFeedItem*>(selected.first())) {
+            TitleBox->setPlainText(item->Line.Title.join(QLatin1Char('\n')));
+            BodyBox->setPlainText(item->Line.Body.join(QLatin1Char('\n')));
+            PageControl1->setCurrentIndex(kDetailTab);
+        }
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.ListView1DblClick"), Message(e));
     }

@@ -19,6 +19,7 @@ class QTabWidget;
 class QTreeWidget;
 class TAnnouncedBulletins;
 class TSoundPlayer;
+struct TFeedLine;
 
 // The poll schedule; tests shorten it.
 struct TSokuhoTiming {
@@ -52,7 +53,14 @@ public:
     // Downloads a bulletin page and shows its text; with notify it may play the sound and show
     // the window.
     void GetInfo(const QString& url, bool notify);
+    // Frees the page's rows; the feed's lines stay.
     void ClearList();
+
+    // A line of the agency's XML feed, at the top of the list; it stays there when the page is
+    // polled again. A double click shows its text on the detail tab.
+    void AddFeedLine(const TFeedLine& line);
+    // Marks the newest feed line of key, not itself a withdrawal, as withdrawn.
+    void MarkFeedWithdrawn(const QString& key);
 
     void Button1Click();
     void Button2Click();
