@@ -241,7 +241,8 @@ void THttpClient::Impl::ThrowFailure(CURLcode code) {
     if (ReadTimedOut)
         throw EHttpTimeout(QStringLiteral("Read timed out."));
     if (Stopped == TStop::BodyTooLarge)
-        throw EHttpError(QStringLiteral("Reply body larger than %1 bytes").arg(MaxBody));
+        throw EHttpError(
+            QStringLiteral("Reply body larger than %1 MB").arg(MaxBody / (1024 * 1024)));
     if (Stopped == TStop::OutOfMemory)
         throw EHttpError(QStringLiteral("Out of memory"));
     const QString detail =

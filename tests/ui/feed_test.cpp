@@ -435,7 +435,7 @@ TEST_F(FeedTest, ABulletinOpensItsVolcanosCameraAndKeepsThePicturesAroundTheErup
     EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().toStdString();
 }
 
-TEST_F(FeedTest, AFeedWithAnEntityBombIsRefusedAndTheNextPollWorks) {
+TEST_F(FeedTest, AFeedWithAnEntityBombOrTooLargeIsRefusedAndTheNextPollWorks) {
     Start();
     WaitPolls();
     Sim.SetRawFeed(
@@ -450,7 +450,14 @@ TEST_F(FeedTest, AFeedWithAnEntityBombIsRefusedAndTheNextPollWorks) {
         << ErrorLog().toStdString();
     EXPECT_TRUE(FeedLines().isEmpty());
 
+    // 40 MB where the feed should be: refused at 4 MB.
     Sim.SetRawFeed({});
+    Sim.InjectFault("feed", SimFaultKind::HugeBody, 1);
+    WaitPolls(2);
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFeedWatcher.GetFeed:")), 1);
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("larger than 4 MB")))
+        << ErrorLog().toStdString();
+
     Sim.IssueReport(Bulletin("浅間山"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Player.Plays == 1; }, kWaitMs));
 }
