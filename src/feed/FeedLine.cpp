@@ -56,7 +56,10 @@ TFeedLine MakeFeedLine(const TVolcanoReport& report) {
     line.Volcano = Volcanoes(report);
     line.Drill = report.Status != TReportStatus::Normal;
     line.Withdrawal = report.InfoType == TReportInfoType::Withdrawal;
-    line.Kind = StatusMark(report.Status) + FeedLineMark + QLatin1Char(' ') + report.Title +
+    // A warning reads by its level, which says more in the narrow column than its title.
+    const bool level = report.Kind == TReportKind::AlertLevel && !report.Volcanoes.empty();
+    line.Kind = StatusMark(report.Status) +
+                (level ? report.Volcanoes.front().KindName : report.Title) +
                 InfoTypeMark(report.InfoType);
     line.Time = AgencyText(report.ReportTime);
 

@@ -18,8 +18,8 @@ struct TFeedLine {
     QStringList Body;        // and its body
 };
 
-// The text that marks a line as coming from the feed.
-inline const QString FeedLineMark = QStringLiteral("XML");
+// The text after the volcano that marks a line as coming from the feed.
+inline const QString FeedLineMark = QStringLiteral("［XML］");
 // The mark a line of a withdrawn report gets.
 inline const QString WithdrawnMark = QStringLiteral("【取消済】");
 

@@ -175,7 +175,7 @@ protected:
         QStringList lines;
         for (int i = 0; i < Sokuho->ListView1->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = Sokuho->ListView1->topLevelItem(i);
-            if (item->text(1).contains(QStringLiteral("XML")))
+            if (item->text(0).endsWith(QStringLiteral("［XML］")))
                 lines << item->text(0) + QLatin1Char(' ') + item->text(1);
         }
         return lines;
@@ -235,7 +235,7 @@ TEST_F(FeedTest, ANewBulletinIsAnnouncedWithSoundOnceAndNotAgainAfterARestart) {
         [&] { return LoudSamples(ReadWholeFile(App.file(QStringLiteral("disk.raw")))) > 0; },
         kWaitMs))
         << "the sound played";
-    EXPECT_EQ(FeedLines(), QStringList{QStringLiteral("浅間山 XML 噴火速報")});
+    EXPECT_EQ(FeedLines(), QStringList{QStringLiteral("浅間山［XML］ 噴火速報")});
     EXPECT_TRUE(Sokuho->isVisible());
     // Its detail: the volcano, the eruption time and the headline.
     Sokuho->ListView1->topLevelItem(0)->setSelected(true);
@@ -269,8 +269,8 @@ TEST_F(FeedTest, DrillsAndTestsAreListedAsSuchAndNeverSound) {
     drillLevel.Status = "訓練";
     Sim.IssueReport(drillLevel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 4; }, kWaitMs));
-    EXPECT_TRUE(FeedLines().contains(QStringLiteral("浅間山 【訓練】XML 噴火速報")));
-    EXPECT_TRUE(FeedLines().contains(QStringLiteral("桜島 【試験】XML 噴火速報")));
+    EXPECT_TRUE(FeedLines().contains(QStringLiteral("浅間山［XML］ 【訓練】噴火速報")));
+    EXPECT_TRUE(FeedLines().contains(QStringLiteral("桜島［XML］ 【試験】噴火速報")));
     EXPECT_EQ(Player.Plays, 0);
     EXPECT_FALSE(Sokuho->isVisible());
     EXPECT_EQ(Form->FrameCount(), 0) << "a drill opens no camera";
@@ -286,8 +286,8 @@ TEST_F(FeedTest, AWithdrawalIsListedAndMarksTheBulletinItWithdraws) {
     Now = Now + 120;
     Sim.IssueReport(Bulletin("浅間山", "通常", "取消"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 2; }, kWaitMs));
-    EXPECT_EQ(FeedLines(), QStringList({QStringLiteral("浅間山 XML 噴火速報（取消）"),
-                                        QStringLiteral("浅間山 XML 噴火速報【取消済】")}));
+    EXPECT_EQ(FeedLines(), QStringList({QStringLiteral("浅間山［XML］ 噴火速報（取消）"),
+                                        QStringLiteral("浅間山［XML］ 噴火速報【取消済】")}));
     EXPECT_TRUE(Sokuho->ListView1->topLevelItem(1)->font(0).strikeOut());
     EXPECT_EQ(Player.Plays, 1);
 }

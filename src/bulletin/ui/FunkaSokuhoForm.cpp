@@ -49,7 +49,8 @@ public:
 class TFeedItem : public QTreeWidgetItem {
 public:
     TFeedItem(TFeedLine line)
-        : QTreeWidgetItem(QStringList{line.Volcano, line.Kind, line.Time}), Line(std::move(line)) {
+        : QTreeWidgetItem(QStringList{line.Volcano + FeedLineMark, line.Kind, line.Time}),
+          Line(std::move(line)) {
         const QString tip = Line.Title.join(QLatin1Char('\n'));
         for (int column = 0; column < 3; ++column)
             setToolTip(column, tip);

@@ -86,8 +86,10 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
             [](int position) { Settings().SoundVolume = position; });
 
     // The agency's XML feed, watched beside the bulletin list.
-    FeedBox = new QCheckBox(QStringLiteral("気象庁XML（噴火速報・噴火警戒レベル）を受信する"), tab);
+    FeedBox = new QCheckBox(QStringLiteral("気象庁防災情報XMLを受信する"), tab);
     FeedBox->setGeometry(12, 182, 270, 21);
+    FeedBox->setToolTip(
+        QStringLiteral("噴火速報と噴火警戒レベルを気象庁のXMLフィードから受け取ります"));
     BindCheckBox(FeedBox, s.FeedEnabled);
     auto* feedLabel = new QLabel(QStringLiteral("間隔:"), tab);
     feedLabel->setGeometry(290, 182, 34, 21);
