@@ -30,7 +30,12 @@ QString IsoText(const QDateTime& time) {
 
 // The stored list separates ids by blanks; an id never holds one, but a damaged feed might.
 QString StoredId(QString id) {
-    return id.replace(u' ', QStringLiteral("%20"));
+    return id.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20"));
+}
+
+QString IdOf(QString stored) {
+    return stored.replace(QStringLiteral("%20"), QStringLiteral(" "))
+        .replace(QStringLiteral("%25"), QStringLiteral("%"));
 }
 } // namespace
 
@@ -78,6 +83,13 @@ TFeedMemory::TFeedMemory(IniFile& ini) : FIni(ini) {
         WriteErrorLog(QStringLiteral("TFeedMemory.Read"),
                       QStringLiteral("Unreadable values in [Feed] passed over: ") +
                           damaged.join(QStringLiteral(", ")));
+}
+
+QStringList TFeedMemory::Handled() const {
+    QStringList ids;
+    for (const QString& stored : FHandled)
+        ids << IdOf(stored);
+    return ids;
 }
 
 bool TFeedMemory::IsHandled(const QString& id) const {

@@ -24,7 +24,7 @@ public:
 
     // No feed has been read before, in this run or an earlier one.
     bool FirstStart() const { return !FNewest.isValid(); }
-    const QStringList& Handled() const { return FHandled; }
+    QStringList Handled() const;
     bool IsHandled(const QString& id) const;
     const QDateTime& Newest() const { return FNewest; }
     const TAlertLevels& Levels() const { return FLevels; }
@@ -43,7 +43,7 @@ private:
     void Store();
 
     IniFile& FIni;
-    QStringList FHandled; // oldest first
+    QStringList FHandled; // oldest first, as stored
     QDateTime FNewest;
     TAlertLevels FLevels;
     TAnnouncedBulletins FAnnounced;

@@ -3,6 +3,7 @@
 // changed, downloads each new eruption bulletin or eruption warning once, reads it, and hands it
 // to the interface thread. A report whose download fails waits for the next poll, also when the
 // feed itself is unchanged.
+#include "dates/AgencyTime.h"
 #include "feed/AtomFeed.h"
 #include "feed/VolcanoReport.h"
 
