@@ -206,22 +206,22 @@ protected:
     std::unique_ptr<QSignalSpy> Polls;
 };
 
-SimReportSpec Bulletin(const char* volcano, const char* status = "通常",
-                       const char* infoType = "発表") {
-    SimReportSpec spec;
-    spec.Type = "VFVO56";
-    spec.Volcano = volcano;
-    spec.Status = status;
-    spec.InfoType = infoType;
-    return spec;
+SimReportOrder Bulletin(const char* volcano, const char* status = "通常",
+                        const char* infoType = "発表") {
+    SimReportOrder order;
+    order.Type = "VFVO56";
+    order.Volcano = volcano;
+    order.Status = status;
+    order.InfoType = infoType;
+    return order;
 }
 
-SimReportSpec Level(const char* volcano, int level) {
-    SimReportSpec spec;
-    spec.Type = "VFVO50";
-    spec.Volcano = volcano;
-    spec.Level = level;
-    return spec;
+SimReportOrder Level(const char* volcano, int level) {
+    SimReportOrder order;
+    order.Type = "VFVO50";
+    order.Volcano = volcano;
+    order.Level = level;
+    return order;
 }
 } // namespace
 
@@ -265,7 +265,7 @@ TEST_F(FeedTest, DrillsAndTestsAreListedAsSuchAndNeverSound) {
     Sim.IssueReport(Bulletin("浅間山", "訓練"));
     Sim.IssueReport(Bulletin("桜島", "試験"));
     Sim.IssueReport(Level("霧島山", 4)); // a drill's level would be wrong; this one is real
-    SimReportSpec drillLevel = Level("阿蘇山", 5);
+    SimReportOrder drillLevel = Level("阿蘇山", 5);
     drillLevel.Status = "訓練";
     Sim.IssueReport(drillLevel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 4; }, kWaitMs));

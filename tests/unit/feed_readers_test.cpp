@@ -17,18 +17,18 @@ std::time_t Issued() {
     return LocalTime(2024, 5, 1, 12, 5);
 }
 
-QByteArray Report(const SimReportSpec& spec) {
-    return QByteArray::fromStdString(SimReportXml(spec, Issued()));
+QByteArray Report(const SimReportOrder& order) {
+    return QByteArray::fromStdString(SimReportXml(order, Issued()));
 }
 
-SimReportSpec Spec(const char* type, const char* status, const char* infoType, int level = 3) {
-    SimReportSpec spec;
-    spec.Type = type;
-    spec.Volcano = "浅間山";
-    spec.Status = status;
-    spec.InfoType = infoType;
-    spec.Level = level;
-    return spec;
+SimReportOrder Order(const char* type, const char* status, const char* infoType, int level = 3) {
+    SimReportOrder order;
+    order.Type = type;
+    order.Volcano = "浅間山";
+    order.Status = status;
+    order.InfoType = infoType;
+    order.Level = level;
+    return order;
 }
 
 QByteArray Replaced(QByteArray text, const char* from, const char* to) {
@@ -59,32 +59,32 @@ TEST(FeedReaders, ReportsOfEachKindStatusAndInfoType) {
     const QString eruption = QStringLiteral("噴火");
     const QString level3 = QStringLiteral("レベル３（入山規制）");
     const Case cases[] = {
-        {"bulletin", Report(Spec("VFVO56", "通常", "発表")), TReportKind::EruptionBulletin,
+        {"bulletin", Report(Order("VFVO56", "通常", "発表")), TReportKind::EruptionBulletin,
          TReportStatus::Normal, TReportInfoType::Issue, 1, eruption, 0},
-        {"bulletin drill", Report(Spec("VFVO56", "訓練", "発表")), TReportKind::EruptionBulletin,
+        {"bulletin drill", Report(Order("VFVO56", "訓練", "発表")), TReportKind::EruptionBulletin,
          TReportStatus::Drill, TReportInfoType::Issue, 1, eruption, 0},
-        {"bulletin test", Report(Spec("VFVO56", "試験", "発表")), TReportKind::EruptionBulletin,
+        {"bulletin test", Report(Order("VFVO56", "試験", "発表")), TReportKind::EruptionBulletin,
          TReportStatus::Test, TReportInfoType::Issue, 1, eruption, 0},
-        {"bulletin correction", Report(Spec("VFVO56", "通常", "訂正")),
+        {"bulletin correction", Report(Order("VFVO56", "通常", "訂正")),
          TReportKind::EruptionBulletin, TReportStatus::Normal, TReportInfoType::Correction, 1,
          eruption, 0},
         {"bulletin withdrawal without a volcano block",
-         Report(Spec("VFVO56", "通常", "取消")),
+         Report(Order("VFVO56", "通常", "取消")),
          TReportKind::EruptionBulletin,
          TReportStatus::Normal,
          TReportInfoType::Withdrawal,
          0,
          {},
          0},
-        {"level change", Report(Spec("VFVO50", "通常", "発表")), TReportKind::AlertLevel,
+        {"level change", Report(Order("VFVO50", "通常", "発表")), TReportKind::AlertLevel,
          TReportStatus::Normal, TReportInfoType::Issue, 1, level3, 3},
-        {"level 5", Report(Spec("VFVO50", "通常", "発表", 5)), TReportKind::AlertLevel,
+        {"level 5", Report(Order("VFVO50", "通常", "発表", 5)), TReportKind::AlertLevel,
          TReportStatus::Normal, TReportInfoType::Issue, 1, QStringLiteral("レベル５（避難）"), 5},
-        {"volcano without levels", Report(Spec("VFVO50", "通常", "発表", 0)),
+        {"volcano without levels", Report(Order("VFVO50", "通常", "発表", 0)),
          TReportKind::AlertLevel, TReportStatus::Normal, TReportInfoType::Issue, 1,
          QStringLiteral("活火山であることに留意"), 0},
         {"level withdrawal",
-         Report(Spec("VFVO50", "試験", "取消")),
+         Report(Order("VFVO50", "試験", "取消")),
          TReportKind::AlertLevel,
          TReportStatus::Test,
          TReportInfoType::Withdrawal,
@@ -92,7 +92,7 @@ TEST(FeedReaders, ReportsOfEachKindStatusAndInfoType) {
          {},
          0},
         {"another report kind",
-         Replaced(Report(Spec("VFVO56", "通常", "発表")), "<Title>噴火速報</Title>\n<DateTime>",
+         Replaced(Report(Order("VFVO56", "通常", "発表")), "<Title>噴火速報</Title>\n<DateTime>",
                   "<Title>震度速報</Title>\n<DateTime>"),
          TReportKind::Other,
          TReportStatus::Normal,
@@ -101,7 +101,7 @@ TEST(FeedReaders, ReportsOfEachKindStatusAndInfoType) {
          {},
          0},
         {"unknown elements and attributes",
-         Replaced(Report(Spec("VFVO56", "通常", "発表")), "<Item>",
+         Replaced(Report(Order("VFVO56", "通常", "発表")), "<Item>",
                   "<Item extra=\"1\"><Unknown><Name>偽</Name></Unknown>"),
          TReportKind::EruptionBulletin, TReportStatus::Normal, TReportInfoType::Issue, 1, eruption,
          0},
@@ -133,8 +133,8 @@ TEST(FeedReaders, ReportsOfEachKindStatusAndInfoType) {
 }
 
 TEST(FeedReaders, ReportsWithMissingOrUnreadablePartsAreRefused) {
-    const QByteArray bulletin = Report(Spec("VFVO56", "通常", "発表"));
-    const QByteArray level = Report(Spec("VFVO50", "通常", "発表"));
+    const QByteArray bulletin = Report(Order("VFVO56", "通常", "発表"));
+    const QByteArray level = Report(Order("VFVO50", "通常", "発表"));
     const QByteArray bodyNs = "xmlns=\"http://xml.kishou.go.jp/jmaxml1/body/volcanology1/\"";
     const struct {
         const char* Name;
@@ -187,7 +187,7 @@ TEST(FeedReaders, DtdsAndEntitiesAreNeverExpanded) {
 }
 
 TEST(FeedReaders, AReportInAnotherEncodingReadsTheSame) {
-    const QString text = QString::fromUtf8(Report(Spec("VFVO56", "通常", "発表")));
+    const QString text = QString::fromUtf8(Report(Order("VFVO56", "通常", "発表")));
     QStringEncoder toShiftJis("Shift_JIS");
     ASSERT_TRUE(toShiftJis.isValid());
     QByteArray shiftJis =

@@ -353,18 +353,18 @@ void AgencySim::Impl::AddControlRoutes() {
         res.set_content(IssueBulletin(volcano, kind, style) + "\n", "text/plain");
     });
     Server.Post("/control/report", [this](const httplib::Request& req, httplib::Response& res) {
-        SimReportSpec spec;
+        SimReportOrder order;
         const auto take = [&](const char* name, std::string& value) {
             const std::string given = Field(req, name);
             if (!given.empty())
                 value = given;
         };
-        take("type", spec.Type);
-        take("volcano", spec.Volcano);
-        take("status", spec.Status);
-        take("infotype", spec.InfoType);
+        take("type", order.Type);
+        take("volcano", order.Volcano);
+        take("status", order.Status);
+        take("infotype", order.InfoType);
         const std::string level = Field(req, "level");
-        if ((spec.Type != "VFVO56" && spec.Type != "VFVO50") ||
+        if ((order.Type != "VFVO56" && order.Type != "VFVO50") ||
             (!level.empty() && (!AllDigits(level, 1) || std::stoi(level) > 5))) {
             res.status = 400;
             res.set_content("type=VFVO56|VFVO50 [volcano=...] [status=通常|訓練|試験] "
@@ -373,8 +373,8 @@ void AgencySim::Impl::AddControlRoutes() {
             return;
         }
         if (!level.empty())
-            spec.Level = std::stoi(level);
-        res.set_content(Owner->IssueReport(spec) + "\n", "text/plain");
+            order.Level = std::stoi(level);
+        res.set_content(Owner->IssueReport(order) + "\n", "text/plain");
     });
     Server.Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string target = Field(req, "target");
@@ -489,9 +489,9 @@ std::string AgencySim::IssueBulletin(const std::string& volcano, const std::stri
     return F->IssueBulletin(volcano, kind, style);
 }
 
-std::string AgencySim::IssueReport(SimReportSpec spec) {
-    if (spec.Volcano.empty())
-        spec.Volcano = SimCameras().front().Volcano;
+std::string AgencySim::IssueReport(SimReportOrder order) {
+    if (order.Volcano.empty())
+        order.Volcano = SimCameras().front().Volcano;
     std::time_t now = 0;
     int serial = 0;
     {
@@ -501,8 +501,8 @@ std::string AgencySim::IssueReport(SimReportSpec spec) {
     }
     char number[16];
     std::snprintf(number, sizeof number, "%06d", serial);
-    const std::string file = PictureStamp(now) + "_0_" + spec.Type + "_" + number + ".xml";
-    return F->AddFeedEntry(SimReportTitle(spec), {}, file, SimReportXml(spec, now));
+    const std::string file = PictureStamp(now) + "_0_" + order.Type + "_" + number + ".xml";
+    return F->AddFeedEntry(SimReportTitle(order), {}, file, SimReportXml(order, now));
 }
 
 std::string AgencySim::AddFeedEntry(const std::string& title, const std::string& link,

@@ -65,7 +65,7 @@ public:
                               SimBulletinStyle style = {});
 
     // Adds a report to the XML feed, issued now; returns its entry's id.
-    std::string IssueReport(SimReportSpec spec);
+    std::string IssueReport(SimReportOrder order);
     // Adds a feed entry with any title, link and report text: with an empty link the text is
     // served under developer/xml/data/ and linked from there. Returns the entry's id.
     std::string AddFeedEntry(const std::string& title, const std::string& link,

@@ -22,16 +22,16 @@ std::string Area(const std::string& volcano) {
 }
 } // namespace
 
-std::string SimReportTitle(const SimReportSpec& spec) {
-    return spec.Type == "VFVO50" ? "噴火警報・予報" : "噴火速報";
+std::string SimReportTitle(const SimReportOrder& order) {
+    return order.Type == "VFVO50" ? "噴火警報・予報" : "噴火速報";
 }
 
-std::string SimReportXml(const SimReportSpec& spec, std::time_t issued) {
-    const std::string title = SimReportTitle(spec);
-    const bool bulletin = spec.Type != "VFVO50";
-    const bool withdrawal = spec.InfoType == "取消";
-    const int level = spec.Level >= 0 && spec.Level <= 5 ? spec.Level : 3;
-    const std::string& v = spec.Volcano;
+std::string SimReportXml(const SimReportOrder& order, std::time_t issued) {
+    const std::string title = SimReportTitle(order);
+    const bool bulletin = order.Type != "VFVO50";
+    const bool withdrawal = order.InfoType == "取消";
+    const int level = order.Level >= 0 && order.Level <= 5 ? order.Level : 3;
+    const std::string& v = order.Volcano;
     const std::string headline =
         withdrawal ? "先ほどの" + title + "を取り消します。"
         : bulletin ? "＜" + v + "で噴火が発生＞"
@@ -42,13 +42,13 @@ std::string SimReportXml(const SimReportSpec& spec, std::time_t issued) {
                     "xmlns:jmx=\"http://xml.kishou.go.jp/jmaxml1/\" "
                     "xmlns:jmx_add=\"http://xml.kishou.go.jp/jmaxml1/addition1/\">\n<Control>\n";
     x += "<Title>" + title + "</Title>\n<DateTime>" + XmlTime(issued) + "</DateTime>\n<Status>" +
-         spec.Status +
+         order.Status +
          "</Status>\n<EditorialOffice>気象庁本庁</EditorialOffice>\n"
          "<PublishingOffice>気象庁地震火山部</PublishingOffice>\n</Control>\n";
     x += "<Head xmlns=\"http://xml.kishou.go.jp/jmaxml1/informationBasis1/\">\n<Title>" + title +
          "</Title>\n<ReportDateTime>" + XmlTime(issued) + "</ReportDateTime>\n<TargetDateTime>" +
          XmlTime(issued - 60) + "</TargetDateTime>\n<EventID>" + VolcanoCode(v) +
-         "</EventID>\n<InfoType>" + spec.InfoType + "</InfoType>\n<Serial/>\n<InfoKind>" + title +
+         "</EventID>\n<InfoType>" + order.InfoType + "</InfoType>\n<Serial/>\n<InfoKind>" + title +
          "</InfoKind>\n<InfoKindVersion>1.0_0</InfoKindVersion>\n<Headline>\n<Text>" + headline +
          "</Text>\n";
     if (!withdrawal)

@@ -7,7 +7,7 @@
 #include <vector>
 
 // What the control endpoint asks for.
-struct SimReportSpec {
+struct SimReportOrder {
     std::string Type = "VFVO56";   // or "VFVO50"
     std::string Volcano;           // empty: the first catalogued camera's volcano
     std::string Status = "通常";   // 訓練, 試験
@@ -25,9 +25,9 @@ struct SimFeedEntry {
 };
 
 // The report's entry title: 噴火速報, 噴火警報・予報.
-std::string SimReportTitle(const SimReportSpec& spec);
+std::string SimReportTitle(const SimReportOrder& order);
 // The report text, issued at issued; an eruption bulletin's eruption a minute before.
-std::string SimReportXml(const SimReportSpec& spec, std::time_t issued);
+std::string SimReportXml(const SimReportOrder& order, std::time_t issued);
 // The Atom feed, newest entry first, with the updated time of its newest change.
 std::string SimFeedXml(const std::vector<SimFeedEntry>& entries, const std::string& feedUrl,
                        std::time_t updated);

@@ -42,7 +42,7 @@ int Usage() {
 }
 
 // "桜島=3,浅間山=2" as alert level reports; false when a part is not VOLCANO=N with N 0 to 5.
-bool ReadLevels(const std::string& text, std::vector<SimReportSpec>& reports) {
+bool ReadLevels(const std::string& text, std::vector<SimReportOrder>& reports) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find(',', start), text.size());
@@ -52,11 +52,11 @@ bool ReadLevels(const std::string& text, std::vector<SimReportSpec>& reports) {
         if (equals == std::string::npos || equals == 0 ||
             !ReadNumber(part.c_str() + equals + 1, level) || level > 5)
             return false;
-        SimReportSpec spec;
-        spec.Type = "VFVO50";
-        spec.Volcano = part.substr(0, equals);
-        spec.Level = level;
-        reports.push_back(spec);
+        SimReportOrder order;
+        order.Type = "VFVO50";
+        order.Volcano = part.substr(0, equals);
+        order.Level = level;
+        reports.push_back(order);
         start = end + 1;
     }
     return true;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     int interval = 60;
     int pictures = 10;
     std::string portFile;
-    std::vector<SimReportSpec> levels;
+    std::vector<SimReportOrder> levels;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "agency-sim: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    for (const SimReportSpec& level : levels)
+    for (const SimReportOrder& level : levels)
         sim.IssueReport(level);
     if (!portFile.empty() && !WritePortFile(portFile, bound)) {
         std::fprintf(stderr, "agency-sim: cannot write %s\n", portFile.c_str());
