@@ -3,11 +3,13 @@
 #include "common/ActivityLog.h"
 #include "common/ErrorLog.h"
 #include "common/HandOver.h"
+#include "feed/AlertLevels.h"
 #include "settings/Settings.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPolygon>
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -178,6 +180,7 @@ void TOrvaneFrame::DrawFrame(int index) {
             FBadge = CurrentBadge();
             if (!FBadge.isEmpty())
                 DrawBadge(painter, FBadge, FMyBitmap.width());
+            DrawLevelBadge(painter);
             if (FMenumode)
                 DrawMenuBar(painter);
         }
@@ -206,6 +209,7 @@ void TOrvaneFrame::DrawEmptyTile() {
             painter.drawText(
                 QRect(0, kCaptionHeight, FMyBitmap.width(), FMyBitmap.height() - kCaptionHeight),
                 Qt::AlignCenter, FStateLines.join(QLatin1Char('\n')));
+            DrawLevelBadge(painter);
             if (FMenumode)
                 DrawMenuBar(painter);
         }
@@ -213,6 +217,29 @@ void TOrvaneFrame::DrawEmptyTile() {
     } catch (const std::exception& e) {
         LogFailure("TOrvaneFrame.DrawFrame", e);
     }
+}
+
+void TOrvaneFrame::SetAlertLevel(const QString& text, int level) {
+    if (FClassClosing || (text == FLevelText && level == FLevel))
+        return;
+    FLevelText = text;
+    FLevel = level;
+    DrawFrame(FPictures.Current());
+}
+
+// In the picture's bottom left corner, on the level's own colour.
+void TOrvaneFrame::DrawLevelBadge(QPainter& painter) {
+    FLevelRect = {};
+    if (FLevelText.isEmpty())
+        return;
+    SetFontPixels(painter, kCaptionFontPixels);
+    const QRect textRect = painter.fontMetrics().boundingRect(FLevelText).adjusted(-2, 0, 2, 0);
+    FLevelRect =
+        QRect(kBadgeMargin, FMyBitmap.height() - textRect.height() - kBadgeMargin,
+              std::min(textRect.width(), FMyBitmap.width() - 2 * kBadgeMargin), textRect.height());
+    painter.fillRect(FLevelRect, AlertLevelColor(FLevel));
+    painter.setPen(FLevel >= 4 ? Qt::white : Qt::black);
+    painter.drawText(FLevelRect, Qt::AlignCenter | Qt::TextSingleLine, FLevelText);
 }
 
 void TOrvaneFrame::Publish() {

@@ -41,6 +41,7 @@ public:
     void Reset(int index, const TRect& rect) override;
     void QueueImage(PImageListRec rec) override;
     void ReportCycle(const TCycleReport& report) override;
+    void SetAlertLevel(const QString& text, int level) override;
 
     bool MenuMode() const override { return FMenumode; }
     void SetMenuMode(bool value);
@@ -66,11 +67,15 @@ public:
     // with pictures (empty for none).
     const QStringList& StateLines() const { return FStateLines; }
     const QString& Badge() const { return FBadge; }
+    // The alert level badge as last drawn, empty for none, and where it was drawn.
+    const QString& LevelBadge() const { return FLevelText; }
+    QRect LevelBadgeRect() const { return FLevelRect; }
 
 private:
     void DrawFrame(int index);
     void DrawEmptyTile();
     void DrawMenuBar(QPainter& painter);
+    void DrawLevelBadge(QPainter& painter);
     void Publish();
     QString CurrentBadge() const;
     void OnTimer();
@@ -96,6 +101,9 @@ private:
     TTileStatus FStatus;
     QStringList FStateLines;
     QString FBadge;
+    QString FLevelText;
+    int FLevel = 0;
+    QRect FLevelRect;
     TTilePictures FPictures;
     std::deque<PImageListRec> FImageQueue;
     bool FMenumode = false;

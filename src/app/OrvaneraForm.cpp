@@ -243,8 +243,10 @@ void TOrvaneraForm::Timer1Timer() {
                 break;
             const int target = HandOverTarget(rec->Index, rec->TileId, ids);
             // A record whose tile is gone is released here, with its pictures.
-            if (target >= 0)
+            if (target >= 0) {
+                Q_EMIT PictureArrived(FFrames[target]->VolName(), *rec);
                 FFrames[target]->QueueImage(std::move(rec));
+            }
         }
         while (const std::optional<TCycleReport> report = FFetchedImages->PopReport()) {
             const int target = HandOverTarget(report->Index, report->TileId, ids);

@@ -7,6 +7,7 @@
 #include "camera/FetcherRetirement.h"
 #include "camera/TileFetcher.h"
 #include "common/FetchedImages.h"
+#include "feed/AlertLevels.h"
 #include "settings/IniFile.h"
 #include "strip/MenuBand.h"
 #include "strip/WindowGeometry.h"
@@ -67,6 +68,17 @@ public:
     void AddRecentVols(const QString& text);
     void StartTimerTimer();
 
+    // The volcanoes' alert levels: each tile whose camera name begins with a volcano's name
+    // shows its level, now and when it opens later.
+    void SetAlertLevels(const TAlertLevels& levels);
+    // Opens the first catalogued camera of volcano in a free place, unless a camera of that
+    // volcano is shown already or the strip is full. True when one opened.
+    bool OpenVolcanoCamera(const QString& volcano);
+    // The cameras shown whose names begin with volcano.
+    QStringList VolcanoCameras(const QString& volcano) const;
+    // A notice from the tray icon, where there is a tray.
+    void ShowTrayMessage(const QString& title, const QString& text);
+
     // TTileHost
     void PostRedraw() override;
     void PostClose(int index) override;
@@ -116,6 +128,8 @@ Q_SIGNALS:
     void Closed();
     // The hourly archiver's next pass, as "yyyy/MM/dd hh:mm:ss".
     void HourlyNextTimeChanged(const QString& text);
+    // A downloaded picture is handed to the tile of camera volName.
+    void PictureArrived(const QString& volName, const TImageListRec& rec);
 
 protected:
     bool event(QEvent* e) override;
@@ -140,6 +154,7 @@ private:
     std::vector<quint64> TileIds() const;
     // Opens the tile of a camera at the next free place, marks the camera open and logs it.
     void OpenFrame(const QString& volName, int volNo);
+    void ShowAlertLevel(TTileInterface& tile) const;
 
     void PaintBox1MouseDown(Qt::KeyboardModifiers shift, int x, int y);
     void PaintBox1MouseMove(int x, int y);
@@ -193,6 +208,7 @@ private:
     THourlyTiming FHourlyTiming;
     // Runs from the first show while HourlyImages is on.
     std::unique_ptr<TOrvaneHourlyAccess> OrvaneHourlyAccess;
+    TAlertLevels FAlertLevels;
     bool FScreenSnap = true;
     bool FClickPending = false;
     bool FDragging = false;

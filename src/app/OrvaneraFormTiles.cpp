@@ -43,9 +43,11 @@ void TOrvaneraForm::AddOrvane2(const QString& text) {
 
 void TOrvaneraForm::OpenFrame(const QString& volName, int volNo) {
     const TTileDeps deps{&FLargeView, FMakeFetcher};
-    AddFrame([&](int index, const TRect& rect, const TTileContext& context) {
+    TTileInterface* tile = AddFrame([&](int index, const TRect& rect, const TTileContext& context) {
         return std::make_unique<TOrvaneFrame>(index, rect, volNo, volName, context, deps);
     });
+    if (tile)
+        ShowAlertLevel(*tile);
     if (FSelectVolForm)
         FSelectVolForm->AddVol(volName);
     AddLog(QStringLiteral("New: ") + QString::number(volNo) + QLatin1Char(':') + volName);

@@ -1,11 +1,15 @@
 #include "app/ProgramWindows.h"
 
+#include "app/FeedLink.h"
 #include "app/OrvaneraForm.h"
 #include "app/SelectVolForm.h"
 #include "browser/ui/FileManagerForm.h"
 #include "browser/ui/FileManagerViewerForm.h"
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/OrvaneAccessFetcher.h"
+#include "dates/AgencyTime.h"
+#include "feed/FeedMemory.h"
+#include "feed/FeedMonitor.h"
 #include "settings/ui/OrvaneOptionsForm.h"
 #include "viewers/HistogramForm.h"
 #include "viewers/LargeImageForm.h"
@@ -33,8 +37,16 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     FileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(MainForm->Ini());
     FileManagerForm->SetViewer(FileManagerViewerForm.get());
     MainForm->SetTileParts(SelectVolForm.get(), LargeImageForm.get(), OrvaneAccessFetcherFactory());
+    // What the XML feed remembers lives in the settings file, kept current as it changes.
+    FeedMemory = std::make_unique<TFeedMemory>(MainForm->Ini());
     // The last window: it arms its first poll when polling is on.
     SokuhoForm = std::make_unique<TFunkaSokuhoForm>(MainForm->Ini(), *OptionsForm);
+    // A bulletin announced by the feed adds only its row in the window, and the other way round.
+    SokuhoForm->SetAnnounced(&FeedMemory->Announced());
+    FeedLink = std::make_unique<TFeedLink>(*MainForm, SelectVolForm.get(), *SokuhoForm,
+                                           *OptionsForm, AgencyNow);
+    // Its first poll comes a few seconds after the start when the feed is on.
+    FeedMonitor = std::make_unique<TFeedMonitor>(*FeedMemory, *FeedLink);
 
     TOrvaneraForm* main = MainForm.get();
     TOrvaneOptionsForm* options = OptionsForm.get();
@@ -55,6 +67,8 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
                      &TOrvaneraForm::ResetWindow);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, sokuho,
                      &TFunkaSokuhoForm::SetPara);
+    QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, FeedMonitor.get(),
+                     &TFeedMonitor::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoFormRequested, sokuho,
                      [sokuho] { BringUp(*sokuho); });
     // A bulletin sound that cannot sound is said where the user looks.
@@ -67,7 +81,10 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
 TProgramWindows::~TProgramWindows() {
     // The tiles live until the main window goes, last: they must not reach the windows after.
     MainForm->SetTileParts(nullptr, nullptr, {});
+    FeedMonitor.reset();
+    FeedLink.reset();
     SokuhoForm.reset();
+    FeedMemory.reset();
     FileManagerForm->SetViewer(nullptr);
     FileManagerViewerForm.reset();
     FileManagerForm.reset();

@@ -1,10 +1,14 @@
 #pragma once
-// The program's eight windows, made in their fixed order and joined to one another the way the
-// running program needs them: the menus that open windows, the settings dialog's "適用" buttons
-// and snapping box, and the hourly archiver's next time on the dialog. They are destroyed in the
+// The program's eight windows and the XML feed's watcher, made in their fixed order and joined to
+// one another the way the running program needs them: the menus that open windows, the settings
+// dialog's "適用" buttons and snapping box, the hourly archiver's next time on the dialog, and
+// what a feed bulletin does to the strip and the bulletin window. They are destroyed in the
 // reverse order, the main window last, which saves the settings.
 #include <memory>
 
+class TFeedLink;
+class TFeedMemory;
+class TFeedMonitor;
 class TFileManagerForm;
 class TFileManagerViewerForm;
 class TFunkaSokuhoForm;
@@ -32,5 +36,8 @@ public:
     std::unique_ptr<TSelectVolForm> SelectVolForm;
     std::unique_ptr<TFileManagerForm> FileManagerForm;
     std::unique_ptr<TFileManagerViewerForm> FileManagerViewerForm;
+    std::unique_ptr<TFeedMemory> FeedMemory;
     std::unique_ptr<TFunkaSokuhoForm> SokuhoForm;
+    std::unique_ptr<TFeedLink> FeedLink;
+    std::unique_ptr<TFeedMonitor> FeedMonitor;
 };

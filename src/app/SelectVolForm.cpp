@@ -120,11 +120,23 @@ void TSelectVolForm::SetMark(const QString& text, int mark) {
     for (int i = 0; i < ListView1->count(); ++i) {
         QListWidgetItem* item = ListView1->item(i);
         TVolsListRec* entry = EntryOf(item);
-        if (item->text() == text && entry) {
+        // The caption may carry the volcano's alert level after the name.
+        if (entry && entry->Name == text) {
             entry->Level = mark;
             DrawItem(item);
             return;
         }
+    }
+}
+
+void TSelectVolForm::SetAlertLevels(const TAlertLevels& levels) {
+    for (int i = 0; i < ListView1->count(); ++i) {
+        QListWidgetItem* item = ListView1->item(i);
+        const TVolsListRec* entry = EntryOf(item);
+        if (!entry)
+            continue;
+        const TAlertLevel* level = AlertLevelOfCamera(levels, entry->Name);
+        item->setText(level ? entry->Name + QStringLiteral("　") + level->Text : entry->Name);
     }
 }
 

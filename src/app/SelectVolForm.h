@@ -2,6 +2,7 @@
 // The camera selection dialog "火山カメラ選択": lists the agency's cameras, red when open in a
 // tile (cannot be chosen), green when used recently. Loads the camera catalogue when created.
 #include "camera/GetVolsList.h"
+#include "feed/AlertLevels.h"
 
 #include <QDialog>
 #include <functional>
@@ -35,6 +36,8 @@ public:
     void AddVol(const QString& text);
     // Marks the camera as recently used.
     void DelVol(const QString& text);
+    // Each camera shows its volcano's current alert level beside its name.
+    void SetAlertLevels(const TAlertLevels& levels);
     // The selected camera's name and catalogue number; false without a selected camera.
     bool GetSelectedOrvane(QString& orvaneName, int& orvaneIndex) const;
 

@@ -55,6 +55,9 @@ public:
     virtual void QueueImage(PImageListRec rec) = 0;
     // How the fetch thread's last cycle ended: the tile shows whether its camera can be reached.
     virtual void ReportCycle(const TCycleReport& report) = 0;
+    // The alert level of the camera's volcano (level 1 to 5, 0 for a volcano without levels),
+    // shown as a small badge in its colour; an empty text shows none.
+    virtual void SetAlertLevel(const QString& text, int level) = 0;
 
     // Mouse input, x and y relative to the tile's top-left corner.
     virtual bool MenuMode() const = 0;

@@ -2,6 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "dates/DateHelpers.h"
+#include "http/HttpReplyLines.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +22,7 @@ QStringList SplitLines(const QString& text) {
 }
 } // namespace
 
-bool IsSokuhoRow(const QString& line) {
+bool IsSokuhoRow(QStringView line) {
     return line.startsWith(kRowPrefix, Qt::CaseInsensitive);
 }
 
@@ -49,6 +50,21 @@ std::vector<TSokuhoRec> SokuhoRows(const QStringList& lines, const QString& list
         if (IsSokuhoRow(line))
             rows.push_back(SokuhoRow(line, listUrl));
     return rows;
+}
+
+TSokuhoList SokuhoListPage(const QByteArray& body, const QString& listUrl, int maxRows) {
+    TSokuhoList list;
+    ForEachReplyLine(body, [&](QStringView line) {
+        if (!IsSokuhoRow(line))
+            return true;
+        if (static_cast<int>(list.Rows.size()) >= maxRows) {
+            list.Cut = true;
+            return false;
+        }
+        list.Rows.push_back(SokuhoRow(line.toString(), listUrl));
+        return true;
+    });
+    return list;
 }
 
 TSokuhoInfo SokuhoInfo(const QStringList& lines) {

@@ -6,7 +6,8 @@
 #include <exception>
 
 namespace {
-TSokuhoReply Download(const QString& url, const std::atomic<bool>& stop) {
+TSokuhoReply Download(const QString& url, const std::atomic<bool>& stop,
+                      const TSokuhoRequests::TRead& read) {
     TSokuhoReply reply;
     try {
         // A stop ends the request in flight instead of waiting for the time-outs.
@@ -17,8 +18,10 @@ TSokuhoReply Download(const QString& url, const std::atomic<bool>& stop) {
             throw EHttpError(QStringLiteral("No HTTP client"));
         client->Get(url, reply.Body);
         reply.Ok = true;
+        if (read)
+            read(reply);
     } catch (const std::exception& e) {
-        reply.Body.clear();
+        reply = {};
         reply.Error = QString::fromUtf8(e.what());
     }
     return reply;
@@ -32,8 +35,9 @@ TSokuhoRequests::~TSokuhoRequests() {
     FReceiver.reset();
 }
 
-void TSokuhoRequests::Get(const QString& url, TStarted started, TFinished finished, bool first) {
-    TRequest request{url, std::move(started), std::move(finished)};
+void TSokuhoRequests::Get(const QString& url, TStarted started, TFinished finished, bool first,
+                          TRead read) {
+    TRequest request{url, std::move(started), std::move(finished), std::move(read)};
     if (first)
         FWaiting.push_front(std::move(request));
     else
@@ -51,8 +55,8 @@ void TSokuhoRequests::Next() {
         FThread.join();
     if (FCurrent.Started)
         FCurrent.Started();
-    FThread = std::thread([this, url = FCurrent.Url] {
-        const TSokuhoReply reply = Download(url, FStop);
+    FThread = std::thread([this, url = FCurrent.Url, read = FCurrent.Read] {
+        const TSokuhoReply reply = Download(url, FStop, read);
         QMetaObject::invokeMethod(
             FReceiver.get(), [this, reply] { Finish(reply); }, Qt::QueuedConnection);
     });

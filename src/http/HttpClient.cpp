@@ -3,6 +3,7 @@
 #include "http/HttpErrors.h"
 #include "http/HttpStop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <curl/curl.h>
@@ -39,7 +40,9 @@ struct THttpClient::Impl {
 
     // State of the transfer under way.
     QByteArray* Body = nullptr;
+    qsizetype MaxBody = MaxBodyBytes;
     QByteArray StatusLine;
+    THttpValidators Validators; // of the last reply of a redirect chain
     bool RequestStarted = false;
     bool ReadTimedOut = false;
     // Why a callback stopped the transfer: no exception may cross libcurl's C frames, so the
@@ -53,7 +56,7 @@ struct THttpClient::Impl {
     explicit Impl(const THttpConfig& config);
     void Open();
     void Configure();
-    void Perform(const QString& url, QByteArray& body);
+    void Perform(const QString& url, QByteArray& body, qsizetype maxBody = MaxBodyBytes);
     [[noreturn]] void ThrowFailure(CURLcode code);
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept;
@@ -129,7 +132,7 @@ size_t THttpClient::Impl::OnBody(char* data, size_t size, size_t count, void* se
     auto* impl = static_cast<Impl*>(self);
     const size_t bytes = size * count;
     impl->LastActivity = Clock::now();
-    if (bytes > static_cast<size_t>(MaxBodyBytes - impl->Body->size())) {
+    if (bytes > static_cast<size_t>(impl->MaxBody - impl->Body->size())) {
         impl->Stopped = TStop::BodyTooLarge;
         return 0;
     }
@@ -149,8 +152,16 @@ size_t THttpClient::Impl::OnHeader(char* data, size_t size, size_t count, void* 
     try {
         const QByteArray line(data, static_cast<qsizetype>(bytes));
         // Every reply of a redirect chain starts with a status line; the last one counts.
-        if (line.startsWith("HTTP/"))
+        if (line.startsWith("HTTP/")) {
             impl->StatusLine = line.trimmed();
+            impl->Validators = {};
+        }
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        if (colon > 0 && name == "last-modified")
+            impl->Validators.LastModified = line.mid(colon + 1).trimmed();
+        else if (colon > 0 && name == "etag")
+            impl->Validators.ETag = line.mid(colon + 1).trimmed();
     } catch (const std::bad_alloc&) {
         impl->Stopped = TStop::OutOfMemory;
         return 0;
@@ -191,7 +202,7 @@ int THttpClient::Impl::OnProgress(void* self, curl_off_t, curl_off_t down, curl_
     return 0;
 }
 
-void THttpClient::Impl::Perform(const QString& url, QByteArray& body) {
+void THttpClient::Impl::Perform(const QString& url, QByteArray& body, qsizetype maxBody) {
     if (!Curl)
         throw EHttpError(QStringLiteral("No HTTP connection handle"));
     // A holder asked to stop starts nothing new; a request under way ends at the next progress
@@ -203,6 +214,8 @@ void THttpClient::Impl::Perform(const QString& url, QByteArray& body) {
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
     body.clear();
     Body = &body;
+    MaxBody = maxBody;
+    Validators = {};
     StatusLine.clear();
     RequestStarted = false;
     ReadTimedOut = false;
@@ -233,7 +246,7 @@ void THttpClient::Impl::ThrowFailure(CURLcode code) {
         throw EHttpTimeout(QStringLiteral("Read timed out."));
     if (Stopped == TStop::BodyTooLarge)
         throw EHttpError(
-            QStringLiteral("Reply body larger than %1 MB").arg(MaxBodyBytes / (1024 * 1024)));
+            QStringLiteral("Reply body larger than %1 MB").arg(MaxBody / (1024 * 1024)));
     if (Stopped == TStop::OutOfMemory)
         throw EHttpError(QStringLiteral("Out of memory"));
     const QString detail =
@@ -258,6 +271,51 @@ void THttpClient::Get(const QString& url, QByteArray& body) {
     if (F->Curl)
         curl_easy_setopt(F->Curl.get(), CURLOPT_HTTPGET, 1L);
     F->Perform(url, body);
+}
+
+void THttpClient::Get(const QString& url, QByteArray& body, qsizetype maxBytes) {
+    if (F->Curl)
+        curl_easy_setopt(F->Curl.get(), CURLOPT_HTTPGET, 1L);
+    F->Perform(url, body, std::min(maxBytes, MaxBodyBytes));
+}
+
+bool THttpClient::GetIfChanged(const QString& url, THttpValidators& validators, QByteArray& body,
+                               qsizetype maxBytes) {
+    // The client's own headers and the conditions, for this request only.
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    const auto append = [&headers](const QByteArray& line) {
+        curl_slist* longer = curl_slist_append(headers.get(), line.constData());
+        if (!longer)
+            throw EHttpError(QStringLiteral("Out of memory"));
+        headers.release();
+        headers.reset(longer);
+    };
+    for (const curl_slist* item = F->Headers.get(); item; item = item->next)
+        append(item->data);
+    if (!validators.LastModified.isEmpty())
+        append("If-Modified-Since: " + validators.LastModified);
+    if (!validators.ETag.isEmpty())
+        append("If-None-Match: " + validators.ETag);
+    if (F->Curl) {
+        curl_easy_setopt(F->Curl.get(), CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(F->Curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    }
+    struct TRestore {
+        Impl& F;
+        ~TRestore() {
+            if (F.Curl)
+                curl_easy_setopt(F.Curl.get(), CURLOPT_HTTPHEADER, F.Headers.get());
+        }
+    } restore{*F};
+    F->Perform(url, body, std::min(maxBytes, MaxBodyBytes));
+    long status = 0;
+    curl_easy_getinfo(F->Curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status == 304) {
+        body.clear();
+        return false;
+    }
+    validators = F->Validators;
+    return true;
 }
 
 void THttpClient::Post(const QString& url, const QStringList& fields, QByteArray& body) {

@@ -8,6 +8,12 @@
 #include <QStringList>
 #include <memory>
 
+// What a reply said about its content, for asking later whether it changed.
+struct THttpValidators {
+    QByteArray LastModified; // the Last-Modified header, as sent
+    QByteArray ETag;
+};
+
 class THttpClient {
 public:
     // A reply body beyond this fails the request (EHttpError): far above any page or picture,
@@ -21,6 +27,13 @@ public:
 
     // body receives the whole reply body of a success status.
     void Get(const QString& url, QByteArray& body);
+    // The same with a lower limit on the body: a longer one fails the request (EHttpError).
+    void Get(const QString& url, QByteArray& body, qsizetype maxBytes);
+    // A conditional GET: If-Modified-Since and If-None-Match carry the validators of an earlier
+    // reply. False when the server answers 304 (not modified): body is empty and validators stay.
+    // True otherwise, with the body and the new reply's validators.
+    bool GetIfChanged(const QString& url, THttpValidators& validators, QByteArray& body,
+                      qsizetype maxBytes);
     // Sends the lines joined with "&" exactly as they are (no percent-encoding) as an
     // application/x-www-form-urlencoded body.
     void Post(const QString& url, const QStringList& fields, QByteArray& body);

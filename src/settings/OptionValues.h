@@ -16,6 +16,10 @@ constexpr int MinSokuhoInterval = 60;
 constexpr int MaxSokuhoInterval = 600;
 constexpr int SokuhoIntervalStep = 10;
 
+constexpr int MinFeedInterval = 30;
+constexpr int MaxFeedInterval = 600;
+constexpr int FeedIntervalStep = 10;
+
 // PlayInterval (ms) as the up-down's position: the nearest tenth of a second, a tie going to the
 // even position (2050 gives 20, 2150 gives 22).
 int PlayIntervalPosition(int playInterval);

@@ -7,12 +7,14 @@ struct AgencyAddresses {
     QString cameraList;
     QString images;
     QString sokuho;
+    QString feed;
 };
 
 AgencyAddresses BuiltInAddresses() {
     return {QStringLiteral("https://www.data.jma.go.jp/svd/volcam/data/volc_img.php"),
             QStringLiteral("https://www.data.jma.go.jp/svd/volcam/data/gazo/"),
-            QStringLiteral("https://www.data.jma.go.jp/svd/vois/data/tokyo/STOCK/funkasokuho/")};
+            QStringLiteral("https://www.data.jma.go.jp/svd/vois/data/tokyo/STOCK/funkasokuho/"),
+            QStringLiteral("https://www.data.jma.go.jp/developer/xml/feed/eqvol.xml")};
 }
 
 std::mutex addressMutex;
@@ -40,6 +42,11 @@ QString DefaultSokuhoURL() {
     return addresses.sokuho;
 }
 
+QString DefaultFeedURL() {
+    std::lock_guard lock(addressMutex);
+    return addresses.feed;
+}
+
 void SetAgencyBase(const QString& baseUrl) {
     std::lock_guard lock(addressMutex);
     baseGiven = !baseUrl.isEmpty();
@@ -51,7 +58,8 @@ void SetAgencyBase(const QString& baseUrl) {
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     addresses = {base + QStringLiteral("volc_img.php"), base + QStringLiteral("gazo/"),
-                 base + QStringLiteral("funkasokuho/")};
+                 base + QStringLiteral("funkasokuho/"),
+                 base + QStringLiteral("developer/xml/feed/eqvol.xml")};
 }
 
 bool AgencyBaseGiven() {

@@ -42,6 +42,10 @@ struct TSettings {
     LockedText SoundFile;
     std::atomic<int> SoundVolume{-1000};
     std::atomic<TDateTime> LastDateTime{0};
+
+    // The agency's XML feed, watched beside the bulletin list.
+    std::atomic<bool> FeedEnabled{true};
+    std::atomic<int> FeedInterval{60}; // seconds
 };
 
 // The one instance the whole program reads.
@@ -52,6 +56,8 @@ TSettings& Settings();
 QString DefaultCameraListURL();
 QString DefaultImageURL();
 QString DefaultSokuhoURL();
+// The agency's Atom feed of earthquake and volcano reports.
+QString DefaultFeedURL();
 // Names the site this run talks to; an empty base goes back to the built-in addresses.
 void SetAgencyBase(const QString& baseUrl);
 // True while a base is set: HomeURL, ImageURL and SokuhoURL then hold its pages for the run

@@ -6,6 +6,7 @@
 #include "settings/Password.h"
 
 #include <QDir>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -16,6 +17,7 @@ const QString kPlay = QStringLiteral("Play");
 const QString kFolder = QStringLiteral("Folder");
 const QString kProxy = QStringLiteral("Proxy");
 const QString kSokuho = QStringLiteral("Sokuho");
+const QString kFeed = QStringLiteral("Feed");
 
 constexpr int kMinAccessInterval = 60;
 constexpr int kMaxAccessInterval = 360;
@@ -180,6 +182,13 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
     Guarded(name, [&] {
         s.LastDateTime = ini.ReadDateTime(kSokuho, QStringLiteral("LastDateTime"), d.LastDateTime);
     });
+
+    readBool(kFeed, QStringLiteral("Enabled"), s.FeedEnabled, d.FeedEnabled);
+    Guarded(name, [&] {
+        s.FeedInterval =
+            std::clamp(ini.ReadInteger(kFeed, QStringLiteral("Interval"), d.FeedInterval),
+                       MinFeedInterval, MaxFeedInterval);
+    });
 }
 
 void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
@@ -246,6 +255,9 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
     step([&] { ini.WriteString(kSokuho, QStringLiteral("SoundFile"), s.SoundFile); });
     step([&] { ini.WriteInteger(kSokuho, QStringLiteral("SoundVolume"), s.SoundVolume); });
     step([&] { ini.WriteDateTime(kSokuho, QStringLiteral("LastDateTime"), s.LastDateTime); });
+
+    step([&] { ini.WriteBool(kFeed, QStringLiteral("Enabled"), s.FeedEnabled); });
+    step([&] { ini.WriteInteger(kFeed, QStringLiteral("Interval"), s.FeedInterval); });
 }
 
 void ResetSettingsToDefaults(TSettings& s) {
@@ -274,4 +286,6 @@ void ResetSettingsToDefaults(TSettings& s) {
     s.SoundEnabled = d.SoundEnabled.load();
     s.SoundFile = DefaultSoundFile();
     s.SoundVolume = d.SoundVolume.load();
+    s.FeedEnabled = d.FeedEnabled.load();
+    s.FeedInterval = d.FeedInterval.load();
 }

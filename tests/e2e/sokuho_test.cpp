@@ -1,6 +1,6 @@
-// The real program with bulletin polling on, against the agency-sim program: the bulletin issued
-// through the simulator's control endpoint is announced with the program's own sound, written by
-// SDL's disk driver, and the bulletin's time is saved at the end.
+// The real program against the agency-sim program: a bulletin issued through the simulator's
+// control endpoint, on the bulletin page or in the XML feed, is announced with the program's own
+// sound, written by SDL's disk driver, and remembered in the settings file at the end.
 #include "TestSupport.h"
 #include "http/Http.h"
 
@@ -41,67 +41,91 @@ void Terminate(QProcess& process) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
 }
+
+// The program laid out as installed in a temporary folder (the program in bin, its sound module
+// in lib/tesmora, its sound beside it), and agency-sim running on a free port.
+class ProgramAndSim {
+public:
+    void Prepare() {
+        const QString binary = qEnvironmentVariable("TESMORA_BINARY");
+        const QString simBinary = qEnvironmentVariable("TESMORA_AGENCY_SIM");
+        ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
+        ASSERT_FALSE(simBinary.isEmpty()) << "TESMORA_AGENCY_SIM is not set";
+        const QDir root(Folder.path());
+        ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) &&
+                    root.mkpath(QStringLiteral("lib/tesmora")));
+        Bin = QDir(root.filePath(QStringLiteral("bin")));
+        Program = Bin.filePath(QStringLiteral("tesmora"));
+        ASSERT_TRUE(QFile::copy(binary, Program));
+        ASSERT_TRUE(
+            QFile::setPermissions(Program, QFile::permissions(Program) | QFileDevice::ExeOwner));
+        const QDir built = QFileInfo(binary).dir();
+        ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("libtesmora-sound.so")),
+                                root.filePath(QStringLiteral("lib/tesmora/libtesmora-sound.so"))));
+        // The build puts the program's sound beside it.
+        ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("Beep.wma")),
+                                Bin.filePath(QStringLiteral("Beep.wma"))));
+
+        const QString portFile = Folder.filePath(QStringLiteral("sim.port"));
+        Sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Sim.start(simBinary, {QStringLiteral("--port-file"), portFile});
+        ASSERT_TRUE(Sim.waitForStarted(30000));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(portFile); }));
+        Base = QStringLiteral("http://127.0.0.1:%1/")
+                   .arg(QString::fromUtf8(ReadWholeFile(portFile)).trimmed());
+    }
+    // A control request to the simulator; its answer's first line.
+    QString Control(const QString& path, const QStringList& fields = {}) {
+        std::unique_ptr<THttpClient> client;
+        CreateHttp(client);
+        EXPECT_TRUE(client);
+        QByteArray reply;
+        if (client)
+            client->Post(Base + path, fields, reply);
+        return QString::fromUtf8(reply).trimmed();
+    }
+    // Starts the program against the simulator, its sound written by SDL's disk driver.
+    void Run() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+        env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), Disk());
+        env.insert(QStringLiteral("SDL_DISKAUDIODELAY"), QStringLiteral("0"));
+        Process.setProcessEnvironment(env);
+        Process.setWorkingDirectory(QDir::tempPath());
+        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Process.start(Program, {QStringLiteral("--agency"), Base});
+        ASSERT_TRUE(Process.waitForStarted(30000));
+    }
+    QString Disk() const { return Folder.filePath(QStringLiteral("disk.raw")); }
+    QString Ini() const { return Bin.filePath(QStringLiteral("Tesmora.ini")); }
+    QString Errors() const {
+        return QString::fromUtf8(ReadWholeFile(Bin.filePath(QStringLiteral("TesmoraError.log"))));
+    }
+
+    QTemporaryDir Folder;
+    QDir Bin;
+    QString Program;
+    QString Base;
+    QProcess Sim;
+    QProcess Process;
+};
 } // namespace
-
 TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
-    const QString binary = qEnvironmentVariable("TESMORA_BINARY");
-    const QString simBinary = qEnvironmentVariable("TESMORA_AGENCY_SIM");
-    ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
-    ASSERT_FALSE(simBinary.isEmpty()) << "TESMORA_AGENCY_SIM is not set";
-    QTemporaryDir folder;
-    // Laid out as installed: the program in bin, its sound module in lib/tesmora.
-    const QDir root(folder.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("lib/tesmora")));
-    const QDir bin(root.filePath(QStringLiteral("bin")));
-    const QString program = bin.filePath(QStringLiteral("tesmora"));
-    ASSERT_TRUE(QFile::copy(binary, program));
-    ASSERT_TRUE(
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
-    const QDir built = QFileInfo(binary).dir();
-    ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("libtesmora-sound.so")),
-                            root.filePath(QStringLiteral("lib/tesmora/libtesmora-sound.so"))));
-    // The build puts the program's sound beside it.
-    ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("Beep.wma")),
-                            bin.filePath(QStringLiteral("Beep.wma"))));
+    ProgramAndSim run;
+    ASSERT_NO_FATAL_FAILURE(run.Prepare());
+    const QString page = run.Control(QStringLiteral("control/bulletin"));
+    ASSERT_TRUE(page.endsWith(QStringLiteral(".html"))) << page.toStdString();
 
-    QProcess sim;
-    const QString portFile = folder.filePath(QStringLiteral("sim.port"));
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(simBinary, {QStringLiteral("--port-file"), portFile});
-    ASSERT_TRUE(sim.waitForStarted(30000));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(portFile); }));
-    const QString base = QStringLiteral("http://127.0.0.1:%1/")
-                             .arg(QString::fromUtf8(ReadWholeFile(portFile)).trimmed());
-
-    std::unique_ptr<THttpClient> client;
-    CreateHttp(client);
-    ASSERT_TRUE(client);
-    QByteArray reply;
-    client->Post(base + QStringLiteral("control/bulletin"), {}, reply);
-    const QString page = QString::fromUtf8(reply).trimmed();
-    ASSERT_TRUE(page.endsWith(QStringLiteral(".html"))) << reply.toStdString();
-
-    ASSERT_TRUE(
-        WriteWholeFile(bin.filePath(QStringLiteral("Tesmora.ini")), "[Sokuho]\r\nEnabled=1\r\n"));
-    const QString disk = folder.filePath(QStringLiteral("disk.raw"));
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
-    env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), disk);
-    env.insert(QStringLiteral("SDL_DISKAUDIODELAY"), QStringLiteral("0"));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(QDir::tempPath());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, {QStringLiteral("--agency"), base});
-    ASSERT_TRUE(process.waitForStarted(30000));
-
+    // The XML feed stays off: the page alone announces here.
+    ASSERT_TRUE(WriteWholeFile(run.Ini(), "[Sokuho]\r\nEnabled=1\r\n\r\n[Feed]\r\nEnabled=0\r\n"));
+    ASSERT_NO_FATAL_FAILURE(run.Run());
     // The first poll comes 30 s after the start.
-    EXPECT_TRUE(WaitFor([&] { return HasSound(ReadWholeFile(disk)); }, 120000));
-    Terminate(process);
-    Terminate(sim);
+    EXPECT_TRUE(WaitFor([&] { return HasSound(ReadWholeFile(run.Disk())); }, 120000));
+    Terminate(run.Process);
+    Terminate(run.Sim);
 
-    const QByteArray ini = ReadWholeFile(bin.filePath(QStringLiteral("Tesmora.ini")));
+    const QByteArray ini = ReadWholeFile(run.Ini());
     QDateTime seen = QDateTime::fromString(
         IniValue(ini, QStringLiteral("Sokuho"), QStringLiteral("LastDateTime")),
         QStringLiteral("yyyy/MM/dd hh:mm:ss"));
@@ -113,8 +137,33 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     EXPECT_LE(std::abs(seen.secsTo(QDateTime::currentDateTimeUtc())), 600);
     EXPECT_EQ(IniValue(ini, QStringLiteral("SokuhoForm"), QStringLiteral("Left")),
               QStringLiteral("100"));
-    const QString errors =
-        QString::fromUtf8(ReadWholeFile(bin.filePath(QStringLiteral("TesmoraError.log"))));
+    const QString errors = run.Errors();
     EXPECT_FALSE(errors.contains(QStringLiteral("Sokuho"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Audio"))) << errors.toStdString();
+}
+
+TEST(Sokuho, AFeedBulletinIsAnnouncedWithTheSoundAndItsEntryRememberedAfterSigterm) {
+    ProgramAndSim run;
+    ASSERT_NO_FATAL_FAILURE(run.Prepare());
+    const QString id =
+        run.Control(QStringLiteral("control/report"),
+                    {QStringLiteral("type=VFVO56"), QStringLiteral("volcano=浅間山")});
+    ASSERT_TRUE(id.startsWith(QStringLiteral("urn:uuid:"))) << id.toStdString();
+
+    // Not the first start, when older entries are only listed; the bulletin page stays off.
+    ASSERT_TRUE(WriteWholeFile(run.Ini(), "[Feed]\r\nNewest=2024-05-01T00:00:00Z\r\n"));
+    ASSERT_NO_FATAL_FAILURE(run.Run());
+    // The feed's first poll comes a few seconds after the start.
+    EXPECT_TRUE(WaitFor([&] { return HasSound(ReadWholeFile(run.Disk())); }, 120000));
+    Terminate(run.Process);
+    Terminate(run.Sim);
+
+    const QByteArray ini = ReadWholeFile(run.Ini());
+    EXPECT_EQ(IniValue(ini, QStringLiteral("Feed"), QStringLiteral("Handled")), id)
+        << ini.toStdString();
+    EXPECT_EQ(IniValue(ini, QStringLiteral("Feed"), QStringLiteral("Enabled")),
+              QStringLiteral("1"));
+    const QString errors = run.Errors();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Feed"))) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QStringLiteral("Audio"))) << errors.toStdString();
 }

@@ -41,6 +41,7 @@ public:
             OnQueued();
     }
     void ReportCycle(const TCycleReport& report) override { Reports.push_back(report); }
+    void SetAlertLevel(const QString& text, int) override { Level = text; }
 
     bool MenuMode() const override { return Menu; }
     void Move(int x, int y) override {
@@ -66,6 +67,7 @@ public:
 
     std::vector<PImageListRec> Queue;
     std::vector<TCycleReport> Reports;
+    QString Level;
     std::function<void()> OnQueued; // after a record was queued
     int Index;
     TRect Rect;

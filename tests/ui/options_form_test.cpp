@@ -185,6 +185,13 @@ TEST_F(OptionsFormTest, UpDownsRefuseStepsOutsideTheirRange) {
     form.UpDown1->DownButton->click();
     EXPECT_EQ(Settings().SokuhoInterval, 590) << "setting a position in code stores nothing";
 
+    // The feed's interval runs from 30 to 600 seconds.
+    form.FeedIntervalBox->SetPosition(30);
+    form.FeedIntervalBox->DownButton->click();
+    EXPECT_EQ(form.FeedIntervalEdit->text(), QStringLiteral("30"));
+    form.FeedIntervalBox->UpButton->click();
+    EXPECT_EQ(Settings().FeedInterval, 40);
+
     form.AccessIntervalBox->UpButton->click();
     EXPECT_EQ(Settings().AccessInterval, 360);
     EXPECT_EQ(form.LabeledEdit3->text(), QStringLiteral("360"));
@@ -271,6 +278,8 @@ TEST_F(OptionsFormTest, DefaultsResetTheirTableAndTheBulletinApplyThenStopsPolli
     s.SoundFile = QStringLiteral("/x.wav");
     s.SoundVolume = -4000;
     s.LastDateTime = 45000.5;
+    s.FeedEnabled = false;
+    s.FeedInterval = 300;
 
     TOrvaneOptionsForm& form = Create();
     TFunkaSokuhoForm sokuho(Ini, form, {600000, 1000});
@@ -331,6 +340,9 @@ TEST_F(OptionsFormTest, DefaultsResetTheirTableAndTheBulletinApplyThenStopsPolli
     EXPECT_EQ(form.LabeledEdit8->text(), QStringLiteral("180"));
     EXPECT_TRUE(form.CheckBox5->isChecked());
     EXPECT_EQ(form.TrackBar1->value(), -1000);
+    EXPECT_TRUE(s.FeedEnabled);
+    EXPECT_TRUE(form.FeedBox->isChecked());
+    EXPECT_EQ(form.FeedIntervalEdit->text(), QStringLiteral("60"));
 
     EXPECT_TRUE(sokuho.PollingEnabled()) << "the poller waits for its apply";
     form.Button10->click();
@@ -360,12 +372,16 @@ TEST_F(OptionsFormTest, ApplyButtonsHandOnTheirGroupsAndTheOtherControlsOnlyStor
     EXPECT_TRUE(poller.isEmpty());
     form.TrackBar1->setValue(-1234);
     EXPECT_EQ(Settings().SoundVolume, -1234);
+    form.FeedBox->click();
+    EXPECT_FALSE(Settings().FeedEnabled) << "stored for the next start";
     // The apply takes its group from the boxes, whatever was set meanwhile.
     Settings().SokuhoEnabled = false;
     Settings().SoundVolume = 0;
+    Settings().FeedEnabled = true;
     form.Button10->click();
     EXPECT_EQ(poller.size(), 1);
     EXPECT_TRUE(Settings().SokuhoEnabled);
+    EXPECT_FALSE(Settings().FeedEnabled);
     EXPECT_EQ(Settings().SoundVolume, -1234);
     EXPECT_EQ(Settings().SokuhoURL.get(), form.LabeledEdit9->text());
 

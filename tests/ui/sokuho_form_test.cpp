@@ -243,18 +243,69 @@ TEST_F(SokuhoFormTest, ARowPrefixInCapitalsIsStillARow) {
     EXPECT_EQ(Player.Played.size(), 1);
 }
 
-TEST_F(SokuhoFormTest, ADetailPageWithoutTheEndMarkerSelectsTheTabWithoutSound) {
+TEST_F(SokuhoFormTest, ANewBulletinWhosePageYieldsNoTextIsStillAnnouncedWithItsRow) {
     SimBulletinStyle style;
     style.EndMarker = false;
     Sim.IssueBulletin("浅間山", "噴火速報", style);
     auto form = MakeForm();
     Try(*form);
+    EXPECT_EQ(Player.Played, QStringList{Settings().SoundFile.get()});
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
-    EXPECT_TRUE(form->TitleBox->toPlainText().isEmpty());
-    EXPECT_TRUE(form->BodyBox->toPlainText().isEmpty());
-    EXPECT_TRUE(Player.Played.isEmpty());
+    EXPECT_EQ(form->TitleBox->toPlainText(), QStringLiteral("浅間山　噴火速報\n2024/05/01 12:05"));
+    EXPECT_EQ(Settings().LastDateTime.load(), At(2024, 5, 1, 12, 5));
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFunkaSokuhoForm.GetInfo:")), 1)
+        << ErrorLog().toStdString();
+
+    // Announced once: the next poll adds nothing, and logs nothing more.
+    form->hide();
+    Try(*form);
+    EXPECT_EQ(Player.Played.size(), 1);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Settings().LastDateTime.load(), At(2024, 5, 1, 12, 5)) << "the page did arrive";
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("TFunkaSokuhoForm")), 1);
+}
+
+TEST_F(SokuhoFormTest, ATopRowWhoseTimeCannotBeReadIsLoggedOnce) {
+    SimBulletinStyle style;
+    style.UnreadableTime = true;
+    Sim.IssueBulletin("浅間山", "噴火速報", style);
+    auto form = MakeForm();
+    Try(*form);
+    Try(*form);
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);
+    EXPECT_TRUE(Player.Played.isEmpty());
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFunkaSokuhoForm.GetList:")), 1)
+        << ErrorLog().toStdString();
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("浅間山")));
+}
+
+TEST_F(SokuhoFormTest, AListOfAMillionRowsIsReadOffTheInterfaceAndCutTo500) {
+    Sim.IssueBulletin("浅間山");
+    Sim.SetBulletinFillerRows(1000000);
+    auto form = MakeForm();
+    // The longest time the event loop goes without running a 10 ms timer while the poll runs.
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    ticker.start(10);
+    QSignalSpy finished(form.get(), &TFunkaSokuhoForm::PollFinished);
+    form->Button1Click();
+    ASSERT_TRUE(finished.wait(120000));
+    ticker.stop();
+    EXPECT_LT(longestGap, 1000) << "the page was read on the interface thread";
+
+    EXPECT_EQ(form->ListView1->topLevelItemCount(), TFunkaSokuhoForm::MaxListedRows);
+    EXPECT_EQ(form->ListView1->topLevelItem(0)->text(0), QStringLiteral("浅間山"));
+    EXPECT_EQ(form->PanelText(3), QStringLiteral("500件まで表示"));
+    EXPECT_EQ(Player.Played.size(), 1) << "the newest bulletin is still announced";
+
+    Sim.SetBulletinFillerRows(0);
+    Try(*form);
+    EXPECT_EQ(form->ListView1->topLevelItemCount(), 1);
+    EXPECT_TRUE(form->PanelText(3).isEmpty());
 }
 
 TEST_F(SokuhoFormTest, AFailedDetailDownloadIsAnnouncedAtTheNextPoll) {

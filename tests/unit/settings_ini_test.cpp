@@ -87,6 +87,9 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
     const auto lastTime = [](const TSettings& s, const QStringList&) {
         return QString::number(s.LastDateTime.load(), 'f', 6);
     };
+    const auto feed = [](const TSettings& s, const QStringList&) {
+        return Bool(s.FeedEnabled) + QLatin1Char(' ') + QString::number(s.FeedInterval.load());
+    };
     const QString base = QStringLiteral("http://127.0.0.1:1/");
     const Case cases[] = {
         {"color absent", "Frame", "Color", std::nullopt, color, "ff2020", "$FF2020"},
@@ -131,6 +134,10 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
         {"recent vols", "Frame", "RecentVols", "桜島,阿蘇山,", recent, "桜島|阿蘇山",
          "桜島,阿蘇山,"},
         {"recent vols inner empty kept", "Frame", "RecentVols", "A,,B,", recent, "A||B", "A,,B,"},
+        {"feed absent", "Feed", "Interval", std::nullopt, feed, "true 60", "60"},
+        {"feed interval below 30", "Feed", "Interval", "10", feed, "true 30", "30"},
+        {"feed interval above 600", "Feed", "Interval", "900", feed, "true 600", "600"},
+        {"feed off", "Feed", "Enabled", "0", feed, "false 60", "0"},
     };
     for (const Case& c : cases) {
         SettingsFixture f;
@@ -178,7 +185,8 @@ TEST(SettingsIni, NoFileGivesEveryDefaultAndTheSaveWritesEverySectionInOrder) {
             "[Proxy]\r\nEnabled=0\r\nServer=\r\nPort=0\r\nAuthEnabled=0\r\nUsername=\r\n"
             "Password=\r\n\r\n"
             "[Sokuho]\r\nEnabled=0\r\nURL=%4\r\nInterval=180\r\nSoundEnabled=1\r\n"
-            "SoundFile=%5\r\nSoundVolume=-1000\r\nLastDateTime=1899/12/30\r\n\r\n")
+            "SoundFile=%5\r\nSoundVolume=-1000\r\nLastDateTime=1899/12/30\r\n\r\n"
+            "[Feed]\r\nEnabled=1\r\nInterval=60\r\n\r\n")
             .arg(DefaultCameraListURL(), DefaultImageURL(), f.app.file(QStringLiteral("Images")),
                  DefaultSokuhoURL(), f.app.file(QStringLiteral("Beep.wma")));
     EXPECT_EQ(QString::fromUtf8(ReadWholeFile(f.ini)), expected);
@@ -200,7 +208,8 @@ TEST(SettingsIni, EveryStoredValueSurvivesAReadAndASave) {
             "[Proxy]\r\nEnabled=1\r\nServer=proxy.local\r\nPort=8080\r\nAuthEnabled=1\r\n"
             "Username=me\r\nPassword=\r\n\r\n"
             "[Sokuho]\r\nEnabled=1\r\nURL=s/\r\nInterval=60\r\nSoundEnabled=0\r\n"
-            "SoundFile=/x/音.wav\r\nSoundVolume=-500\r\nLastDateTime=2024/05/01 08:09:10\r\n\r\n")
+            "SoundFile=/x/音.wav\r\nSoundVolume=-500\r\nLastDateTime=2024/05/01 08:09:10\r\n\r\n"
+            "[Feed]\r\nEnabled=0\r\nInterval=120\r\n\r\n")
             .arg(folder)
             .toUtf8();
     RoundTrip r;

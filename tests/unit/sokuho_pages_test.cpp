@@ -89,6 +89,27 @@ TEST(SokuhoPages, ListGivesEveryRowInPageOrder) {
     EXPECT_TRUE(SokuhoRows({}, kListUrl).empty());
 }
 
+TEST(SokuhoPages, ListPageKeepsTheFirstRowsAndSaysWhenItCut) {
+    const QByteArray row = "<tr><td class='volc_name'>X</td><td><a href=\"./x.html\">噴火速報</a>"
+                           "</td><td class='issued_at'>令和６年５月１日９時００分</td></tr>\r\n";
+    const QByteArray page = "<table>\n" + row.repeated(3) + "</table>";
+    struct Case {
+        int MaxRows;
+        size_t Rows;
+        bool Cut;
+    };
+    for (const Case& c :
+         {Case{5, 3, false}, Case{3, 3, false}, Case{2, 2, true}, Case{0, 0, true}}) {
+        SCOPED_TRACE(c.MaxRows);
+        const TSokuhoList list = SokuhoListPage(page, kListUrl, c.MaxRows);
+        EXPECT_EQ(list.Rows.size(), c.Rows);
+        EXPECT_EQ(list.Cut, c.Cut);
+    }
+    const TSokuhoList list = SokuhoListPage(page, kListUrl, 5);
+    EXPECT_EQ(list.Rows[2].URL, kListUrl + QStringLiteral("x.html"));
+    EXPECT_EQ(list.Rows[2].DateTime, At(2024, 5, 1, 9, 0));
+}
+
 TEST(SokuhoPages, InfoBlockGivesThreeTitleLinesAndTheBody) {
     const QStringList page = {
         QStringLiteral("<html><body>"),

@@ -19,6 +19,11 @@
 namespace {
 constexpr const char* HtmlType = "text/html; charset=UTF-8";
 constexpr const char* JpegType = "image/jpeg";
+constexpr const char* XmlType = "application/xml; charset=UTF-8";
+constexpr const char* FeedPath = "/developer/xml/feed/eqvol.xml";
+constexpr const char* DataPath = "/developer/xml/data/";
+// The feed holds the latest entries only.
+constexpr size_t FeedEntryLimit = 50;
 constexpr size_t RequestLogLimit = 10000;
 constexpr size_t ShortBodySize = 999;
 constexpr size_t HugeBodySize = 40 * 1024 * 1024;
@@ -76,6 +81,7 @@ struct AgencySim::Impl {
     std::atomic<int> IntervalSeconds{60};
     std::atomic<int> PicturesPerPage{10};
     std::atomic<long long> StallMs{25000};
+    std::atomic<int> BulletinFillerRows{0};
     SimFaultTable Faults;
 
     mutable std::mutex Lock; // guards everything below
@@ -85,8 +91,14 @@ struct AgencySim::Impl {
     std::vector<SimBulletin> Bulletins;
     int BulletinSerial = 0;
     std::vector<SimRequest> Requests;
+    std::vector<SimFeedEntry> FeedEntries; // newest first
+    int FeedSerial = 0;
+    int FeedVersion = 0;
+    std::time_t FeedChanged = 0;
+    std::string RawFeed;
     std::condition_variable StallWake;
     bool Stopping = false;
+    AgencySim* Owner = nullptr;
 
     Impl();
     std::time_t Now() const;
@@ -99,13 +111,81 @@ struct AgencySim::Impl {
     bool Stall();
     void Serve(const httplib::Request& req, httplib::Response& res,
                const std::vector<std::string>& targets, const char* type, const Producer& produce);
+    std::string AddFeedEntry(const std::string& title, const std::string& link,
+                             const std::string& file, const std::string& body);
     void AddPageRoutes();
+    void AddFeedRoutes();
     void AddControlRoutes();
 };
 
 AgencySim::Impl::Impl() {
     AddControlRoutes();
+    AddFeedRoutes();
     AddPageRoutes();
+}
+
+std::string AgencySim::Impl::AddFeedEntry(const std::string& title, const std::string& link,
+                                          const std::string& file, const std::string& body) {
+    std::lock_guard lock(Lock);
+    const int serial = ++FeedSerial;
+    char id[64];
+    std::snprintf(id, sizeof id, "urn:uuid:7f8a2b00-0000-4000-8000-%012d", serial);
+    const std::time_t now = Clock();
+    std::string served = file;
+    if (link.empty() && served.empty())
+        served = PictureStamp(now) + "_0_RAW_" + std::to_string(serial) + ".xml";
+    const std::string address =
+        link.empty() ? "http://127.0.0.1:" + std::to_string(Port.load()) + DataPath + served : link;
+    FeedEntries.insert(FeedEntries.begin(), {id, title, address, served, body, now});
+    if (FeedEntries.size() > FeedEntryLimit)
+        FeedEntries.pop_back();
+    ++FeedVersion;
+    FeedChanged = now;
+    return id;
+}
+
+void AgencySim::Impl::AddFeedRoutes() {
+    Server.Get(FeedPath, [this](const httplib::Request& req, httplib::Response& res) {
+        std::string body, etag, lastModified;
+        {
+            std::lock_guard lock(Lock);
+            etag = "\"feed-" + std::to_string(FeedVersion) + "\"";
+            lastModified = HttpDate(FeedChanged);
+            body = RawFeed.empty()
+                       ? SimFeedXml(FeedEntries,
+                                    "http://127.0.0.1:" + std::to_string(Port.load()) + FeedPath,
+                                    FeedChanged)
+                       : RawFeed;
+        }
+        Serve(req, res, {"feed"}, XmlType, [&] { return body; });
+        // A fault answered otherwise; a status left unset is the server's 200.
+        if (res.status != -1 && res.status != 200)
+            return;
+        res.set_header("ETag", etag);
+        res.set_header("Last-Modified", lastModified);
+        // If-None-Match decides when both are sent.
+        const bool unchanged = req.has_header("If-None-Match")
+                                   ? req.get_header_value("If-None-Match") == etag
+                                   : req.get_header_value("If-Modified-Since") == lastModified;
+        if (unchanged) {
+            res.status = 304;
+            res.body.clear();
+        } else {
+            res.status = 200;
+        }
+    });
+    Server.Get(std::string(DataPath) + "([^/]+)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   const std::string file = req.matches[1];
+                   Serve(req, res, {"report:" + file, "reports"}, XmlType,
+                         [this, &file]() -> std::optional<std::string> {
+                             std::lock_guard lock(Lock);
+                             for (const SimFeedEntry& e : FeedEntries)
+                                 if (e.File == file)
+                                     return e.Body;
+                             return std::nullopt;
+                         });
+               });
 }
 
 std::time_t AgencySim::Impl::Now() const {
@@ -234,7 +314,7 @@ void AgencySim::Impl::AddPageRoutes() {
     const auto list = [this](const httplib::Request& req, httplib::Response& res) {
         Serve(req, res, {"bulletins"}, HtmlType, [this] {
             std::lock_guard lock(Lock);
-            return BulletinListPage(Bulletins);
+            return BulletinListPage(Bulletins, BulletinFillerRows);
         });
     };
     // The folder without its slash is redirected, as web servers do.
@@ -269,7 +349,32 @@ void AgencySim::Impl::AddControlRoutes() {
         SimBulletinStyle style;
         style.UpperCaseRow = Field(req, "row") == "upper";
         style.EndMarker = Field(req, "page") != "noend";
+        style.UnreadableTime = Field(req, "time") == "unreadable";
         res.set_content(IssueBulletin(volcano, kind, style) + "\n", "text/plain");
+    });
+    Server.Post("/control/report", [this](const httplib::Request& req, httplib::Response& res) {
+        SimReportOrder order;
+        const auto take = [&](const char* name, std::string& value) {
+            const std::string given = Field(req, name);
+            if (!given.empty())
+                value = given;
+        };
+        take("type", order.Type);
+        take("volcano", order.Volcano);
+        take("status", order.Status);
+        take("infotype", order.InfoType);
+        const std::string level = Field(req, "level");
+        if ((order.Type != "VFVO56" && order.Type != "VFVO50") ||
+            (!level.empty() && (!AllDigits(level, 1) || std::stoi(level) > 5))) {
+            res.status = 400;
+            res.set_content("type=VFVO56|VFVO50 [volcano=...] [status=通常|訓練|試験] "
+                            "[infotype=発表|訂正|取消] [level=0-5]\n",
+                            "text/plain");
+            return;
+        }
+        if (!level.empty())
+            order.Level = std::stoi(level);
+        res.set_content(Owner->IssueReport(order) + "\n", "text/plain");
     });
     Server.Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string target = Field(req, "target");
@@ -301,7 +406,9 @@ void AgencySim::Impl::AddControlRoutes() {
     });
 }
 
-AgencySim::AgencySim() : F(std::make_unique<Impl>()) {}
+AgencySim::AgencySim() : F(std::make_unique<Impl>()) {
+    F->Owner = this;
+}
 
 AgencySim::~AgencySim() {
     Stop();
@@ -365,6 +472,10 @@ void AgencySim::SetStallTime(std::chrono::milliseconds time) {
     F->StallMs = time.count();
 }
 
+void AgencySim::SetBulletinFillerRows(int count) {
+    F->BulletinFillerRows = std::max(0, count);
+}
+
 void AgencySim::InjectFault(const std::string& target, SimFaultKind kind, int times) {
     F->Faults.Add(target, kind, times);
 }
@@ -376,6 +487,37 @@ void AgencySim::ClearFaults() {
 std::string AgencySim::IssueBulletin(const std::string& volcano, const std::string& kind,
                                      SimBulletinStyle style) {
     return F->IssueBulletin(volcano, kind, style);
+}
+
+std::string AgencySim::IssueReport(SimReportOrder order) {
+    if (order.Volcano.empty())
+        order.Volcano = SimCameras().front().Volcano;
+    std::time_t now = 0;
+    int serial = 0;
+    {
+        std::lock_guard lock(F->Lock);
+        now = F->Clock();
+        serial = F->FeedSerial + 1;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%06d", serial);
+    const std::string file = PictureStamp(now) + "_0_" + order.Type + "_" + number + ".xml";
+    return F->AddFeedEntry(SimReportTitle(order), {}, file, SimReportXml(order, now));
+}
+
+std::string AgencySim::AddFeedEntry(const std::string& title, const std::string& link,
+                                    const std::string& body) {
+    return F->AddFeedEntry(title, link, {}, body);
+}
+
+void AgencySim::SetRawFeed(const std::string& body) {
+    std::lock_guard lock(F->Lock);
+    F->RawFeed = body;
+    ++F->FeedVersion;
+}
+
+std::string AgencySim::FeedUrl() const {
+    return BaseUrl() + "developer/xml/feed/eqvol.xml";
 }
 
 std::vector<std::string> AgencySim::PictureNames(int camera) const {

@@ -1,13 +1,18 @@
 #pragma once
 // A local stand-in for the agency's web site on 127.0.0.1: the camera list page volc_img.php,
 // the camera pages answering the form POST "OP=<n>", the pictures under gazo/, the eruption
-// bulletin list and pages under funkasokuho/, and control requests under /control/.
+// bulletin list and pages under funkasokuho/, the XML feed developer/xml/feed/eqvol.xml (with
+// Last-Modified, ETag and 304 answers) and its reports under developer/xml/data/, and control
+// requests under /control/. Fault targets of the feed: "feed", "report:FILE".
 // Every camera gets a new picture each interval; the camera page lists the newest ones.
 // Control requests (POST, form fields or query): /control/bulletin (volcano, kind; row=upper
-// writes its row prefix in capitals, page=noend leaves the end marker off its page),
+// writes its row prefix in capitals, page=noend leaves the end marker off its page,
+// time=unreadable prints a time that cannot be read), /control/report (type VFVO56 or VFVO50,
+// volcano, status 通常|訓練|試験, infotype 発表|訂正|取消, level 0-5: a report in the XML feed),
 // /control/fault (target, kind, times; see SimFaults.h), /control/clear, /control/interval
 // (seconds).
 #include "SimFaults.h"
+#include "SimFeed.h"
 #include "SimPages.h"
 
 #include <chrono>
@@ -53,9 +58,22 @@ public:
     void InjectFault(const std::string& target, SimFaultKind kind, int times = -1);
     void ClearFaults();
 
+    // The bulletin list ends with this many bare rows (0, the default, for none).
+    void SetBulletinFillerRows(int count);
     // Lists a new bulletin at the top, issued now (whole minutes); returns its page's file name.
     std::string IssueBulletin(const std::string& volcano, const std::string& kind = "噴火速報",
                               SimBulletinStyle style = {});
+
+    // Adds a report to the XML feed, issued now; returns its entry's id.
+    std::string IssueReport(SimReportOrder order);
+    // Adds a feed entry with any title, link and report text: with an empty link the text is
+    // served under developer/xml/data/ and linked from there. Returns the entry's id.
+    std::string AddFeedEntry(const std::string& title, const std::string& link,
+                             const std::string& body);
+    // Serves body in place of the feed; an empty body serves the feed again.
+    void SetRawFeed(const std::string& body);
+    // "http://127.0.0.1:<port>/developer/xml/feed/eqvol.xml".
+    std::string FeedUrl() const;
 
     // The picture file names camera's page lists now, oldest first.
     std::vector<std::string> PictureNames(int camera) const;

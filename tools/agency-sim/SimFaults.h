@@ -6,6 +6,9 @@
 //   "picture:NAME"    the picture gazo/NAME
 //   "bulletins"       the bulletin list page
 //   "bulletin:FILE"   the bulletin page funkasokuho/FILE
+//   "feed"            the XML feed developer/xml/feed/eqvol.xml
+//   "report:FILE"     the report developer/xml/data/FILE
+//   "reports"         every report of the feed
 #include <map>
 #include <mutex>
 #include <optional>

@@ -24,7 +24,7 @@ std::string CameraPage(const SimCamera* camera, const std::vector<std::string>& 
     return page;
 }
 
-std::string BulletinListPage(const std::vector<SimBulletin>& bulletins) {
+std::string BulletinListPage(const std::vector<SimBulletin>& bulletins, int fillerRows) {
     std::string page = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\">\n"
                        "<title>噴火速報</title>\n</head>\n<body>\n<table class='sokuho'>\n"
                        "<tr><th>火山名</th><th>情報</th><th>発表日時</th></tr>\n";
@@ -32,7 +32,10 @@ std::string BulletinListPage(const std::vector<SimBulletin>& bulletins) {
         page +=
             (b.Style.UpperCaseRow ? "<TR><TD class='volc_name'>" : "<tr><td class='volc_name'>") +
             b.Volcano + "</td><td><a href=\"./" + b.File + "\">" + b.Kind +
-            "</a></td><td class='issued_at'>" + EraText(b.Issued) + "</td></tr>\n";
+            "</a></td><td class='issued_at'>" +
+            (b.Style.UnreadableTime ? std::string("調査中") : EraText(b.Issued)) + "</td></tr>\n";
+    for (int i = 0; i < fillerRows; ++i)
+        page += "<tr><td class='volc_name'>-\n";
     page += "</table>\n</body>\n</html>\n";
     return page;
 }

@@ -80,3 +80,19 @@ std::string EraText(std::time_t time) {
            "月" + FullWidth(t.tm_mday, 1) + "日" + FullWidth(t.tm_hour, 1) + "時" +
            FullWidth(t.tm_min, 2) + "分";
 }
+
+std::string XmlTime(std::time_t time) {
+    const std::tm t = JapanTime(time);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d+09:00", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+std::string HttpDate(std::time_t time) {
+    std::tm t{};
+    gmtime_r(&time, &t);
+    char text[40];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &t);
+    return text;
+}

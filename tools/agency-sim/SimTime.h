@@ -16,3 +16,7 @@ bool ParsePictureStamp(const std::string& text, std::time_t& time);
 // An issue time as the bulletin list prints it: "令和６年５月１日１２時０５分" (full-width digits,
 // the first era year written 元; times before Reiwa in Heisei).
 std::string EraText(std::time_t time);
+// A time in the agency's XML: "2024-05-01T12:05:00+09:00", the same clock as the pages.
+std::string XmlTime(std::time_t time);
+// An HTTP date, "Wed, 01 May 2024 03:05:00 GMT".
+std::string HttpDate(std::time_t time);

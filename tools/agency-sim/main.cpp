@@ -3,13 +3,16 @@
 //   --port-file F     writes the bound port to F once the server accepts connections
 //   --interval S      seconds between two pictures of a camera (default 60)
 //   --pictures N      pictures a camera page lists (default 10)
+//   --levels V=N,...  the XML feed starts with an alert level N (0-5) for each volcano V
 #include "AgencySim.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 bool WritePortFile(const std::string& path, int port) {
@@ -34,8 +37,29 @@ bool ReadNumber(const char* text, int& value) {
 
 int Usage() {
     std::fprintf(stderr, "usage: agency-sim [--port N] [--port-file FILE] [--interval SECONDS] "
-                         "[--pictures N]\n");
+                         "[--pictures N] [--levels VOLCANO=N,...]\n");
     return 2;
+}
+
+// "桜島=3,浅間山=2" as alert level reports; false when a part is not VOLCANO=N with N 0 to 5.
+bool ReadLevels(const std::string& text, std::vector<SimReportOrder>& reports) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, end - start);
+        const size_t equals = part.find('=');
+        int level = -1;
+        if (equals == std::string::npos || equals == 0 ||
+            !ReadNumber(part.c_str() + equals + 1, level) || level > 5)
+            return false;
+        SimReportOrder order;
+        order.Type = "VFVO50";
+        order.Volcano = part.substr(0, equals);
+        order.Level = level;
+        reports.push_back(order);
+        start = end + 1;
+    }
+    return true;
 }
 } // namespace
 
@@ -44,6 +68,7 @@ int main(int argc, char** argv) {
     int interval = 60;
     int pictures = 10;
     std::string portFile;
+    std::vector<SimReportOrder> levels;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
@@ -53,6 +78,9 @@ int main(int argc, char** argv) {
             portFile = argv[++i];
         } else if (std::strcmp(argv[i], "--interval") == 0 && hasValue) {
             if (!ReadNumber(argv[++i], interval) || interval < 1)
+                return Usage();
+        } else if (std::strcmp(argv[i], "--levels") == 0 && hasValue) {
+            if (!ReadLevels(argv[++i], levels))
                 return Usage();
         } else if (std::strcmp(argv[i], "--pictures") == 0 && hasValue) {
             if (!ReadNumber(argv[++i], pictures) || pictures < 1)
@@ -77,6 +105,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "agency-sim: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
+    for (const SimReportOrder& level : levels)
+        sim.IssueReport(level);
     if (!portFile.empty() && !WritePortFile(portFile, bound)) {
         std::fprintf(stderr, "agency-sim: cannot write %s\n", portFile.c_str());
         return 1;

@@ -1,9 +1,11 @@
 #include "bulletin/ui/FunkaSokuhoForm.h"
 
+#include "bulletin/AnnouncedBulletins.h"
 #include "bulletin/SokuhoPages.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
+#include "feed/FeedLine.h"
 #include "http/HttpReplyLines.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -44,6 +46,33 @@ public:
                                  FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec.DateTime)}),
           Rec(std::move(rec)) {}
     const TSokuhoRec Rec;
+};
+
+// A line of the XML feed, apart from the page's rows: it survives their clearing.
+class TFeedItem : public QTreeWidgetItem {
+public:
+    TFeedItem(TFeedLine line)
+        : QTreeWidgetItem(QStringList{line.Volcano + FeedLineMark, line.Kind, line.Time}),
+          Line(std::move(line)) {
+        const QString tip = Line.Title.join(QLatin1Char('\n'));
+        for (int column = 0; column < 3; ++column)
+            setToolTip(column, tip);
+        // A drill or a test must never pass for a real bulletin.
+        if (Line.Drill)
+            for (int column = 0; column < 3; ++column)
+                setForeground(column, QColor(0x80, 0x80, 0x80));
+    }
+    void MarkWithdrawn() {
+        Withdrawn = true;
+        setText(1, text(1) + WithdrawnMark);
+        for (int column = 0; column < 3; ++column) {
+            QFont struck = font(column);
+            struck.setStrikeOut(true);
+            setFont(column, struck);
+        }
+    }
+    const TFeedLine Line;
+    bool Withdrawn = false;
 };
 
 QString Message(const std::exception& e) {
@@ -153,6 +182,9 @@ void TFunkaSokuhoForm::BuildControls() {
         FPanels[i]->setFixedWidth(kPanelWidths[i]);
         statusBar1->addWidget(FPanels[i]);
     }
+    // Takes the width of its short text; the sound notice takes the rest.
+    FCutPanel = new QLabel;
+    statusBar1->addWidget(FCutPanel);
     FSoundPanel = new TNoticePanel;
     QPalette warning = FSoundPanel->palette();
     warning.setColor(QPalette::WindowText, kWarningText);
@@ -169,7 +201,7 @@ QString TFunkaSokuhoForm::SoundNotice() const {
 }
 
 QString TFunkaSokuhoForm::PanelText(int index) const {
-    return FPanels[index]->text();
+    return index == 3 ? FCutPanel->text() : FPanels[index]->text();
 }
 
 int TFunkaSokuhoForm::IntervalMs() const {
@@ -238,19 +270,40 @@ void TFunkaSokuhoForm::Button2Click() {
 }
 
 void TFunkaSokuhoForm::ClearList() {
-    ListView1->clear();
+    for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i)
+        if (dynamic_cast<TSokuhoItem*>(ListView1->topLevelItem(i)))
+            delete ListView1->takeTopLevelItem(i);
+}
+
+void TFunkaSokuhoForm::AddFeedLine(const TFeedLine& line) {
+    ListView1->insertTopLevelItem(0, new TFeedItem(line));
+}
+
+void TFunkaSokuhoForm::MarkFeedWithdrawn(const QString& key) {
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        auto* item = dynamic_cast<TFeedItem*>(ListView1->topLevelItem(i));
+        if (item && item->Line.Key == key && !item->Withdrawn && !item->Line.Withdrawal) {
+            item->MarkWithdrawn();
+            return;
+        }
+    }
 }
 
 void TFunkaSokuhoForm::GetList(std::function<void()> finished) {
     const QString listUrl = Settings().SokuhoURL;
     FRequests.Get(
         listUrl, [this] { ClearList(); },
-        [this, listUrl, finished = std::move(finished)](const TSokuhoReply& reply) {
-            ListReceived(listUrl, reply, finished);
+        [this, finished = std::move(finished)](const TSokuhoReply& reply) {
+            ListReceived(reply, finished);
+        },
+        false,
+        [listUrl](TSokuhoReply& reply) {
+            reply.List = SokuhoListPage(reply.Body, listUrl, MaxListedRows);
+            reply.Body.clear();
         });
 }
 
-void TFunkaSokuhoForm::ListReceived(const QString& listUrl, const TSokuhoReply& reply,
+void TFunkaSokuhoForm::ListReceived(const TSokuhoReply& reply,
                                     const std::function<void()>& finished) {
     bool announcing = false;
     // A poll still under way when the program closes is dropped.
@@ -261,18 +314,25 @@ void TFunkaSokuhoForm::ListReceived(const QString& listUrl, const TSokuhoReply& 
             ++FCount;
             FPanels[2]->setText(QString::number(FCount));
             AddLog(QStringLiteral("噴火速報取得試行(%1)").arg(FCount));
-            const std::vector<TSokuhoRec> rows = SokuhoRows(ReplyToLines(reply.Body), listUrl);
+            const std::vector<TSokuhoRec>& rows = reply.List.Rows;
             ListView1->setUpdatesEnabled(false);
             for (const TSokuhoRec& rec : rows)
                 new TSokuhoItem(ListView1, rec);
             ListView1->setUpdatesEnabled(true);
+            FCutPanel->setText(reply.List.Cut ? QStringLiteral("%1件まで表示").arg(MaxListedRows)
+                                              : QString());
+            if (!rows.empty())
+                CheckTopRow(rows.front());
             // The page lists the newest bulletin first.
             if (!rows.empty() && rows.front().DateTime > Settings().LastDateTime) {
                 const TSokuhoRec& newest = rows.front();
                 if (newest.URL.isEmpty()) {
                     Settings().LastDateTime = newest.DateTime;
+                    ShowRow(newest);
+                    PageControl1->setCurrentIndex(kDetailTab);
+                    Announce(newest);
                 } else {
-                    RequestInfo(newest.URL, true, newest.DateTime, finished, true);
+                    RequestInfo(newest.URL, true, newest, finished, true);
                     announcing = true;
                 }
             }
@@ -284,11 +344,26 @@ void TFunkaSokuhoForm::ListReceived(const QString& listUrl, const TSokuhoReply& 
         finished();
 }
 
-void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
-    RequestInfo(url, notify, 0, {}, false);
+// A top row whose time cannot be read can never be announced: the user must learn why.
+void TFunkaSokuhoForm::CheckTopRow(const TSokuhoRec& top) {
+    if (top.DateTime != 0) {
+        FUnreadableTopRow.clear();
+        return;
+    }
+    const QString row = top.VolcName + QLatin1Char(' ') + top.InfoType + QLatin1Char(' ') + top.URL;
+    if (row == FUnreadableTopRow)
+        return;
+    FUnreadableTopRow = row;
+    WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetList"),
+                  QStringLiteral("The time of the newest bulletin cannot be read: ") + row);
 }
 
-void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify, TDateTime issued,
+void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
+    RequestInfo(url, notify, std::nullopt, {}, false);
+}
+
+void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify,
+                                   std::optional<TSokuhoRec> announced,
                                    std::function<void()> finished, bool first) {
     if (url.isEmpty()) {
         if (finished)
@@ -301,32 +376,46 @@ void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify, TDateTime is
             TitleBox->clear();
             BodyBox->clear();
         },
-        [this, notify, issued, finished = std::move(finished)](const TSokuhoReply& reply) {
-            InfoReceived(reply, notify, issued);
+        [this, notify, announced = std::move(announced),
+         finished = std::move(finished)](const TSokuhoReply& reply) {
+            InfoReceived(reply, notify, announced);
             Q_EMIT InfoFinished();
             if (finished)
                 finished();
         },
-        first);
+        first,
+        [](TSokuhoReply& reply) {
+            reply.Info = SokuhoInfo(ReplyToLines(reply.Body));
+            reply.Body.clear();
+        });
 }
 
-void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, bool notify, TDateTime issued) {
+void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, bool notify,
+                                    const std::optional<TSokuhoRec>& announced) {
     if (AppClosing)
         return;
     try {
         if (!reply.Ok)
             throw std::runtime_error(reply.Error.toStdString());
         // Seen only now that its page has arrived: a failed download is announced next time.
-        if (issued > Settings().LastDateTime)
-            Settings().LastDateTime = issued;
-        const TSokuhoInfo info = SokuhoInfo(ReplyToLines(reply.Body));
+        if (announced && announced->DateTime > Settings().LastDateTime)
+            Settings().LastDateTime = announced->DateTime;
+        const TSokuhoInfo& info = reply.Info;
         TitleBox->setPlainText(info.Title.join(QLatin1Char('\n')));
         BodyBox->setPlainText(info.Body.join(QLatin1Char('\n')));
         if (!info.Body.isEmpty()) {
             BodyBox->verticalScrollBar()->setValue(0);
-            if (notify && Settings().SoundEnabled)
-                FPlayer.PlayFile(Settings().SoundFile);
-            show();
+            if (notify)
+                Announce(announced);
+            else
+                show();
+        } else if (notify && announced) {
+            // A page in a markup this window cannot read must not silence the alarm: the row
+            // itself says what was issued.
+            WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"),
+                          QStringLiteral("No bulletin text found in ") + announced->URL);
+            ShowRow(*announced);
+            Announce(announced);
         }
         PageControl1->setCurrentIndex(kDetailTab);
     } catch (const std::exception& e) {
@@ -334,12 +423,34 @@ void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, bool notify, TDat
     }
 }
 
+void TFunkaSokuhoForm::ShowRow(const TSokuhoRec& rec) {
+    TitleBox->setPlainText(rec.VolcName + QStringLiteral("　") + rec.InfoType + QLatin1Char('\n') +
+                           FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec.DateTime));
+    BodyBox->clear();
+}
+
+// The sound and the window, once per bulletin: the agency's XML feed may have announced the same
+// eruption already, and then this bulletin adds only its row.
+void TFunkaSokuhoForm::Announce(const std::optional<TSokuhoRec>& rec) {
+    if (rec && FAnnounced && !FAnnounced->Claim(rec->VolcName, rec->DateTime))
+        return;
+    if (Settings().SoundEnabled)
+        FPlayer.PlayFile(Settings().SoundFile);
+    show();
+}
+
 void TFunkaSokuhoForm::ListView1DblClick() {
     try {
         const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-        if (const auto* item =
-                selected.isEmpty() ? nullptr : dynamic_cast<const TSokuhoItem*>(selected.first()))
+        if (selected.isEmpty())
+            return;
+        if (const auto* item = dynamic_cast<const TSokuhoItem*>(selected.first()))
             GetInfo(item->Rec.URL, false);
+        if (const auto* item = dynamic_cast<const TFeedItem*>(selected.first())) {
+            TitleBox->setPlainText(item->Line.Title.join(QLatin1Char('\n')));
+            BodyBox->setPlainText(item->Line.Body.join(QLatin1Char('\n')));
+            PageControl1->setCurrentIndex(kDetailTab);
+        }
     } catch (const std::exception& e) {
         WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.ListView1DblClick"), Message(e));
     }

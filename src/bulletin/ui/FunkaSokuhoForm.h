@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class IniFile;
 class QLabel;
@@ -16,7 +17,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TAnnouncedBulletins;
 class TSoundPlayer;
+struct TFeedLine;
 
 // The poll schedule; tests shorten it.
 struct TSokuhoTiming {
@@ -35,6 +38,14 @@ public:
     // FormDestroy: abandons a poll under way, frees the rows and writes the position.
     ~TFunkaSokuhoForm() override;
 
+    // The list shows at most this many rows of the page, the first ones; the status bar says so
+    // when a page holds more.
+    static constexpr int MaxListedRows = 500;
+
+    // The bulletins announced so far, shared with the agency's XML feed: a bulletin announced
+    // there adds only its row here. Without it every new bulletin is announced.
+    void SetAnnounced(TAnnouncedBulletins* announced) { FAnnounced = announced; }
+
     // Takes SokuhoEnabled: stops the timer and, with polling on, polls again FirstPollMs later.
     void SetPara();
     // One poll of the list page; finished runs when it has ended, announcement included.
@@ -42,7 +53,14 @@ public:
     // Downloads a bulletin page and shows its text; with notify it may play the sound and show
     // the window.
     void GetInfo(const QString& url, bool notify);
+    // Frees the page's rows; the feed's lines stay.
     void ClearList();
+
+    // A line of the agency's XML feed, at the top of the list; it stays there when the page is
+    // polled again. A double click shows its text on the detail tab.
+    void AddFeedLine(const TFeedLine& line);
+    // Marks the newest feed line of key, not itself a withdrawal, as withdrawn.
+    void MarkFeedWithdrawn(const QString& key);
 
     void Button1Click();
     void Button2Click();
@@ -56,6 +74,7 @@ public:
     bool Processing() const { return FProcessing; }
     bool PollingEnabled() const { return FEnabled; }
     int Count() const { return FCount; }
+    // Status panels: 0 polling on or off, 1 a poll under way, 2 pages fetched, 3 a cut list.
     QString PanelText(int index) const;
 
     QPushButton* Button1 = nullptr;
@@ -76,12 +95,17 @@ private:
     class TNoticePanel;
 
     void BuildControls();
-    void ListReceived(const QString& listUrl, const TSokuhoReply& reply,
-                      const std::function<void()>& finished);
-    // issued: the time of the bulletin being announced, taken as seen once its page arrived.
-    void RequestInfo(const QString& url, bool notify, TDateTime issued,
+    void ListReceived(const TSokuhoReply& reply, const std::function<void()>& finished);
+    void CheckTopRow(const TSokuhoRec& top);
+    // announced: the row of the bulletin being announced, taken as seen once its page arrived.
+    void RequestInfo(const QString& url, bool notify, std::optional<TSokuhoRec> announced,
                      std::function<void()> finished, bool first);
-    void InfoReceived(const TSokuhoReply& reply, bool notify, TDateTime issued);
+    void InfoReceived(const TSokuhoReply& reply, bool notify,
+                      const std::optional<TSokuhoRec>& announced);
+    // The row's own name, kind and time on the detail tab.
+    void ShowRow(const TSokuhoRec& rec);
+    // Sound and window for a new bulletin, unless it was announced already.
+    void Announce(const std::optional<TSokuhoRec>& rec);
     // Switches Timer1 on; like the platform's timer it never fires with an interval of 0.
     void EnableTimer();
     // SokuhoInterval in milliseconds, 0 for a value that is not above 0.
@@ -96,5 +120,9 @@ private:
     int FCount = 0;
     QLabel* FPanels[3] = {};
     TNoticePanel* FSoundPanel = nullptr;
+    QLabel* FCutPanel = nullptr;
+    // The unreadable top row last logged, so that one row is logged once.
+    QString FUnreadableTopRow;
+    TAnnouncedBulletins* FAnnounced = nullptr;
     TSokuhoRequests FRequests;
 };

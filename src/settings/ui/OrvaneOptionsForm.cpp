@@ -125,6 +125,8 @@ void TOrvaneOptionsForm::ShowSettings() {
     CheckBox5->setChecked(s.SoundEnabled);
     ButtonedEdit1->setText(s.SoundFile);
     TrackBar1->setValue(s.SoundVolume);
+    FeedBox->setChecked(s.FeedEnabled);
+    FeedIntervalBox->SetPosition(s.FeedInterval);
 }
 
 void TOrvaneOptionsForm::Button3Click() {

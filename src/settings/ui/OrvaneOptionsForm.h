@@ -103,6 +103,10 @@ public:
     QSlider* TrackBar1 = nullptr;
     QPushButton* Button10 = nullptr;
     QPushButton* Button9 = nullptr;
+    // The agency's XML feed: on or off, and its interval in seconds.
+    QCheckBox* FeedBox = nullptr;
+    QLineEdit* FeedIntervalEdit = nullptr;
+    TUpDown* FeedIntervalBox = nullptr;
 
     // ネットワーク
     QLineEdit* HomeURLBox = nullptr;
@@ -126,7 +130,7 @@ Q_SIGNALS:
     void ScreenSnapChanged(bool snap);
     // The 基本 tab's "適用": the main window lays its tiles out again.
     void ResetWindowRequested();
-    // The 噴火速報 tab's "適用": the bulletin window takes the polling settings.
+    // The 噴火速報 tab's "適用": the bulletin window and the XML feed take the polling settings.
     void SokuhoParaChanged();
     // "噴火速報ウィンドウを開く".
     void SokuhoFormRequested();

@@ -86,11 +86,34 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
     connect(TrackBar1, &QSlider::valueChanged, this,
             [](int position) { Settings().SoundVolume = position; });
 
+    // The agency's XML feed, watched beside the bulletin list.
+    FeedBox = new QCheckBox(QStringLiteral("気象庁防災情報XMLを受信する"), tab);
+    FeedBox->setGeometry(12, 182, 270, 21);
+    FeedBox->setToolTip(
+        QStringLiteral("噴火速報と噴火警戒レベルを気象庁のXMLフィードから受け取ります"));
+    BindCheckBox(FeedBox, s.FeedEnabled);
+    auto* feedLabel = new QLabel(QStringLiteral("間隔:"), tab);
+    feedLabel->setGeometry(290, 182, 34, 21);
+    FeedIntervalEdit = new QLineEdit(tab);
+    FeedIntervalEdit->setGeometry(324, 182, 40, 21);
+    FeedIntervalEdit->setReadOnly(true);
+    FeedIntervalEdit->setAlignment(Qt::AlignRight);
+    FeedIntervalBox = new TUpDown(MinFeedInterval, MaxFeedInterval, FeedIntervalStep, 60, tab);
+    FeedIntervalBox->setGeometry(364, 182, 17, 21);
+    FeedIntervalBox->SetAssociate(FeedIntervalEdit);
+    FeedIntervalBox->Changing = [](int position) {
+        return position >= MinFeedInterval && position <= MaxFeedInterval;
+    };
+    connect(FeedIntervalBox, &TUpDown::Changed, this,
+            [](int position) { Settings().FeedInterval = position; });
+    auto* feedUnit = new QLabel(QStringLiteral("秒"), tab);
+    feedUnit->setGeometry(386, 182, 20, 21);
+
     Button9 = new QPushButton(QStringLiteral("噴火速報ウィンドウを開く"), tab);
-    Button9->setGeometry(8, 186, 170, 25);
+    Button9->setGeometry(8, 210, 170, 25);
     connect(Button9, &QPushButton::clicked, this, &TOrvaneOptionsForm::SokuhoFormRequested);
     Button10 = new QPushButton(QStringLiteral("適用"), tab);
-    Button10->setGeometry(351, 186, 75, 25);
+    Button10->setGeometry(351, 210, 75, 25);
     connect(Button10, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button10Click);
     return tab;
 }
@@ -122,5 +145,6 @@ void TOrvaneOptionsForm::Button10Click() {
     s.SokuhoURL = LabeledEdit9->text();
     s.SoundFile = ButtonedEdit1->text();
     s.SoundVolume = TrackBar1->value();
+    s.FeedEnabled = FeedBox->isChecked();
     Q_EMIT SokuhoParaChanged();
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The volcanic alert level (噴火警戒レベル) of each volcano, as the latest eruption warning gave
+// it, and how a camera finds its volcano's level.
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <map>
+
+struct TAlertLevel {
+    QString Text;   // as the warning words it, for example "レベル３（入山規制）"
+    int Level = 0;  // 1 to 5; 0 for a volcano without levels
+    QDateTime Time; // the warning's report time: an older warning never replaces a newer one
+};
+
+// By volcano name.
+using TAlertLevels = std::map<QString, TAlertLevel>;
+
+// Takes level for volcano unless a newer warning is already known; true when it changed.
+bool UpdateAlertLevel(TAlertLevels& levels, const QString& volcano, const TAlertLevel& level);
+
+// The level of the volcano whose name cameraName begins with (the longest such name); null when
+// none does. The agency's camera names begin with their volcano: "桜島（牛根）".
+const TAlertLevel* AlertLevelOfCamera(const TAlertLevels& levels, const QString& cameraName);
+// The volcano a camera name begins with, of the given names; empty for none.
+QString VolcanoOfCamera(const QString& cameraName, const QStringList& volcanoes);
+
+// The badge colour: 1 white, 2 yellow, 3 orange, 4 red, 5 purple, anything else grey.
+QColor AlertLevelColor(int level);

@@ -1,0 +1,117 @@
+#include "feed/EruptionPictures.h"
+
+#include "browser/SavedPictures.h"
+#include "camera/SafeFileName.h"
+#include "common/ErrorLog.h"
+#include "common/Folders.h"
+#include "dates/AgencyTime.h"
+#include "settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+constexpr double kMinute = 1.0 / (24 * 60);
+const QString kLogName = QStringLiteral("TEruptionPictures.Keep");
+
+bool SameBytes(const QString& a, const QByteArray& bytes) {
+    QFile file(a);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+TEruptionPictures::TEruptionPictures(std::function<TDateTime()> agencyNow)
+    : FAgencyNow(std::move(agencyNow)) {}
+
+QString TEruptionPictures::Folder(const QString& imageFolder, const QString& volcano,
+                                  TDateTime eruption) {
+    return imageFolder + QStringLiteral("/噴火/") +
+           FormatDateTime(QStringLiteral("yyyyMMdd_hhmm"), eruption) + QLatin1Char(' ') + volcano;
+}
+
+bool TEruptionPictures::InWindow(const TEruption& e, TDateTime time) const {
+    return time >= e.Time - BeforeMinutes * kMinute - 1e-9 &&
+           time <= e.Time + AfterMinutes * kMinute + 1e-9;
+}
+
+QString TEruptionPictures::Start(const QString& volcano, const QDateTime& eruption,
+                                 const QStringList& cameras) {
+    const QString imageFolder = Settings().ImageFolder;
+    const TDateTime time = ToAgencyTime(eruption);
+    // The volcano's name comes from the agency's report and becomes a folder name.
+    if (imageFolder.isEmpty() || !IsSafeFileName(volcano)) {
+        WriteErrorLog(kLogName, QStringLiteral("No eruption folder for \"%1\"").arg(volcano));
+        return {};
+    }
+    for (TEruption& known : FEruptions)
+        if (known.Volcano == volcano && std::abs(known.Time - time) < kMinute) {
+            for (const QString& camera : cameras)
+                if (!known.Cameras.contains(camera))
+                    known.Cameras << camera;
+            return known.Folder;
+        }
+    TEruption e{volcano, time, Folder(imageFolder, volcano, time), cameras};
+    FEruptions.push_back(e);
+    // The pictures saved already: the hour folders that the window touches.
+    for (const QString& camera : cameras) {
+        if (!IsSafeFileName(camera))
+            continue;
+        const QString base = imageFolder + QLatin1Char('/') + camera;
+        QStringList folders;
+        for (TDateTime t = e.Time - BeforeMinutes * kMinute;
+             t < e.Time + (AfterMinutes + 60) * kMinute; t += 60 * kMinute)
+            folders << HourFolder(base, std::min(t, e.Time + AfterMinutes * kMinute));
+        folders.removeDuplicates();
+        for (const QString& folder : folders)
+            for (const TFileListRec& picture : ListPictures(folder))
+                if (InWindow(e, picture.DateTime))
+                    Keep(e, camera, QFileInfo(picture.Path).fileName(), picture.Path, {});
+    }
+    return e.Folder;
+}
+
+void TEruptionPictures::Arrived(const QString& camera, const TImageListRec& rec) {
+    const TDateTime now = FAgencyNow();
+    std::erase_if(FEruptions, [&](const TEruption& e) {
+        return now > e.Time + (AfterMinutes + LateMinutes) * kMinute;
+    });
+    for (const TEruption& e : FEruptions)
+        if (e.Cameras.contains(camera) && InWindow(e, rec.DataTime))
+            Keep(e, camera, rec.Filename, rec.FullPath, rec.LargeJpeg);
+}
+
+void TEruptionPictures::Keep(const TEruption& e, const QString& camera, const QString& fileName,
+                             const QString& source, const QByteArray& bytes) {
+    if (!IsSafeFileName(fileName) || !IsSafeFileName(camera))
+        return;
+    if (!QDir().mkpath(e.Folder)) {
+        WriteErrorLog(kLogName, QStringLiteral("Cannot make ") + e.Folder);
+        return;
+    }
+    const bool saved = !source.isEmpty() && QFileInfo(source).isFile();
+    const QByteArray content = saved ? ReadAll(source) : bytes;
+    if (content.isEmpty())
+        return;
+    // Two cameras may name their pictures alike: the second goes under its camera's name.
+    QString target = e.Folder + QLatin1Char('/') + fileName;
+    if (QFileInfo::exists(target) && !SameBytes(target, content))
+        target = e.Folder + QLatin1Char('/') + camera + QLatin1Char(' ') + fileName;
+    if (QFileInfo::exists(target))
+        return;
+    if (saved &&
+        ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        WriteErrorLog(kLogName, target + QStringLiteral(": ") + file.errorString());
+}

@@ -1,0 +1,93 @@
+#include "feed/FeedLine.h"
+
+#include "dates/AgencyTime.h"
+
+namespace {
+const QString kMinuteForm = QStringLiteral("yyyy/MM/dd hh:mm");
+
+QString AgencyText(const QDateTime& time) {
+    return time.isValid() ? FormatDateTime(kMinuteForm, ToAgencyTime(time)) : QString();
+}
+
+QString Volcanoes(const TVolcanoReport& report) {
+    QStringList names;
+    for (const TReportVolcano& v : report.Volcanoes)
+        if (!names.contains(v.Name))
+            names << v.Name;
+    return names.join(QStringLiteral("・"));
+}
+
+QString StatusMark(TReportStatus status) {
+    switch (status) {
+    case TReportStatus::Drill:
+        return QStringLiteral("【訓練】");
+    case TReportStatus::Test:
+        return QStringLiteral("【試験】");
+    case TReportStatus::Normal:
+        break;
+    }
+    return {};
+}
+
+QString InfoTypeMark(TReportInfoType type) {
+    switch (type) {
+    case TReportInfoType::Correction:
+        return QStringLiteral("（訂正）");
+    case TReportInfoType::Withdrawal:
+        return QStringLiteral("（取消）");
+    case TReportInfoType::Issue:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+QString FeedLineKey(const TVolcanoReport& report) {
+    return report.Title + QLatin1Char('|') + report.EventId;
+}
+
+QDateTime EruptionTime(const TVolcanoReport& report, const TReportVolcano& volcano) {
+    return volcano.EventTime.isValid() ? volcano.EventTime : report.ReportTime;
+}
+
+TFeedLine MakeFeedLine(const TVolcanoReport& report) {
+    TFeedLine line;
+    line.Key = FeedLineKey(report);
+    line.Volcano = Volcanoes(report);
+    line.Drill = report.Status != TReportStatus::Normal;
+    line.Withdrawal = report.InfoType == TReportInfoType::Withdrawal;
+    // A warning reads by its level, which says more in the narrow column than its title.
+    const bool level = report.Kind == TReportKind::AlertLevel && !report.Volcanoes.empty();
+    line.Kind = StatusMark(report.Status) +
+                (level ? report.Volcanoes.front().KindName : report.Title) +
+                InfoTypeMark(report.InfoType);
+    line.Time = AgencyText(report.ReportTime);
+
+    line.Title << StatusMark(report.Status) + line.Volcano + QStringLiteral("　") + report.Title +
+                      InfoTypeMark(report.InfoType);
+    line.Title << line.Time + QStringLiteral("　") + report.PublishingOffice +
+                      QStringLiteral("発表（気象庁防災情報XML）");
+    if (line.Drill)
+        line.Title << QStringLiteral("これは訓練または試験の情報です。");
+    if (!report.Headline.isEmpty())
+        line.Body << report.Headline.split(QLatin1Char('\n'));
+    for (const TReportVolcano& v : report.Volcanoes) {
+        if (report.Kind == TReportKind::EruptionBulletin)
+            line.Body << v.Name + QStringLiteral("　噴火時刻 ") +
+                             AgencyText(EruptionTime(report, v));
+        else
+            line.Body << v.Name + QStringLiteral("　") + v.KindName;
+    }
+    if (!report.VolcanoHeadline.isEmpty())
+        line.Body << QString() << report.VolcanoHeadline.split(QLatin1Char('\n'));
+    return line;
+}
+
+QString EruptionNotice(const TVolcanoReport& report) {
+    QStringList lines;
+    for (const TReportVolcano& v : report.Volcanoes)
+        lines << v.Name + QStringLiteral("　噴火時刻 ") + AgencyText(EruptionTime(report, v));
+    if (!report.Headline.isEmpty())
+        lines << report.Headline;
+    return lines.join(QLatin1Char('\n'));
+}
