@@ -27,6 +27,9 @@ struct TSettings {
     std::atomic<bool> PlayLoop{false};
 
     LockedText ImageFolder;
+    // Images as stored, ImageFolder's source: a relative value is written back as it stood.
+    // Interface thread only.
+    QString ImageFolderText;
 
     std::atomic<bool> ProxyEnabled{false};
     LockedText ProxyServer;
@@ -42,7 +45,18 @@ struct TSettings {
     LockedText SoundFile;
     std::atomic<int> SoundVolume{-1000};
     std::atomic<TDateTime> LastDateTime{0};
+
+    // [Retention]: pictures are kept this many days (0: for ever) and within this many megabytes
+    // (0: no cap); below MinFreeMB megabytes free (0: never) no picture is saved.
+    std::atomic<int> RetentionDays{0};
+    std::atomic<int> RetentionMaxMB{0};
+    std::atomic<int> MinFreeMB{1024};
 };
+
+// The highest values of the [Retention] settings; their lowest is 0.
+constexpr int kMaxRetentionDays = 3650;
+constexpr int kMaxRetentionMB = 10'000'000;
+constexpr int kMaxMinFreeMB = 10'000'000;
 
 // The one instance the whole program reads.
 TSettings& Settings();
