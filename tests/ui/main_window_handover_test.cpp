@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -228,18 +229,24 @@ TEST_F(MainWindowHandOver, SavedCamerasAreReadForReopeningWithEmptyEntriesDroppe
         << "a camera that opened no tile is not saved again";
 }
 
-TEST_F(MainWindowHandOver, ImageFolderIsDeletedAtTheEndWhenSoSet) {
+TEST_F(MainWindowHandOver, DeletingAtTheEndTakesTheCameraFoldersAndLeavesTheUsersFiles) {
     const QString images = app.file(QStringLiteral("Pictures"));
     ASSERT_TRUE(WriteWholeFile(
         app.file(QStringLiteral("Tesmora.ini")),
         "[Frame]\r\nDeleteImageFolderOnQuit=1\r\n[Folder]\r\nImages=" + images.toUtf8() + "\r\n"));
     form = std::make_unique<TOrvaneraForm>();
-    ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/Asama/2024/01/02/03")));
-    ASSERT_TRUE(WriteWholeFile(images + QStringLiteral("/Asama/2024/01/02/03/a.jpg"), "x"));
+    for (const char* name :
+         {"Asama/2024/01/02/03/20240102030000.jpg", "Asama/2024/01/02/20240102030000.jpg",
+          "桜島/2024/01/02/23/20240102231000.jpg", "notes.txt", "Holiday/IMG_0001.jpg"}) {
+        const QString path = images + QLatin1Char('/') + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(WriteWholeFile(path, "x"));
+    }
     form->close();
     form.reset();
-    EXPECT_FALSE(QDir(images).exists());
-    EXPECT_TRUE(QDir(app.path()).exists());
+    EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("Holiday"), QStringLiteral("notes.txt")}));
+    EXPECT_TRUE(QFileInfo::exists(images + QStringLiteral("/Holiday/IMG_0001.jpg")));
 }
 
 // A settings file that exists but cannot be read: what makes it so, and whether it is as it was.
