@@ -1,5 +1,6 @@
 #include "settings/ui/OrvaneOptionsForm.h"
 
+#include "retention/ImageFolderSummary.h"
 #include "settings/IniFile.h"
 #include "settings/OptionValues.h"
 #include "settings/Settings.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -29,7 +31,7 @@ constexpr int kTabWidth = 87;
 
 TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
-      FHooks(std::move(hooks)) {
+      FHooks(std::move(hooks)), FFolderSummary(std::make_unique<TImageFolderSummaryWorker>()) {
     setWindowTitle(QStringLiteral("設定"));
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
@@ -105,6 +107,9 @@ void TOrvaneOptionsForm::ShowSettings() {
     CheckBox5->setChecked(s.SoundEnabled);
     ButtonedEdit1->setText(s.SoundFile);
     TrackBar1->setValue(s.SoundVolume);
+    RetentionDaysBox->setValue(s.RetentionDays);
+    RetentionMaxMBBox->setValue(s.RetentionMaxMB);
+    MinFreeMBBox->setValue(s.MinFreeMB);
 }
 
 void TOrvaneOptionsForm::Button3Click() {
@@ -116,6 +121,8 @@ void TOrvaneOptionsForm::Button3Click() {
 
 void TOrvaneOptionsForm::PageControl1Change(int index) {
     Button2->setVisible(PageControl1->widget(index) == TabSheet2);
+    if (PageControl1->widget(index) == TabSheet4 && isVisible())
+        RefreshImageFolderInfo();
 }
 
 void TOrvaneOptionsForm::PlayFile(const QString& filename) {
@@ -127,5 +134,7 @@ bool TOrvaneOptionsForm::event(QEvent* e) {
     // FormActivate: lifted above the other windows once, without staying on top.
     if (e->type() == QEvent::WindowActivate)
         raise();
+    if (e->type() == QEvent::Show && PageControl1->currentWidget() == TabSheet4)
+        RefreshImageFolderInfo();
     return QWidget::event(e);
 }

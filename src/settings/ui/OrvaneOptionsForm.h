@@ -20,10 +20,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class TAudioEx;
+class TImageFolderSummaryWorker;
 class TUpDown;
 
 // The choosers the dialog opens; tests answer them without a window.
@@ -33,6 +35,8 @@ struct TOptionsHooks {
     // A sound file, starting in startFolder; empty when the user cancels.
     std::function<QString(QWidget* parent, const QString& startFolder)> ChooseSoundFile;
     TColorBox::TChooser ChooseColor;
+    // Tells the user why a choice was refused.
+    std::function<void(QWidget* parent, const QString& text)> Notice;
 };
 
 class TOrvaneOptionsForm : public QWidget, public TSoundPlayer {
@@ -84,6 +88,11 @@ public:
     QLabel* NextTimeBox = nullptr;
     QLineEdit* LabeledEdit7 = nullptr;
     QPushButton* Button8 = nullptr;
+    QSpinBox* RetentionDaysBox = nullptr;
+    QSpinBox* RetentionMaxMBBox = nullptr;
+    QSpinBox* MinFreeMBBox = nullptr;
+    // The image folder's size, picture count and free space, counted when the tab is shown.
+    QLabel* ImageFolderInfo = nullptr;
 
     // 噴火速報
     QCheckBox* CheckBox6 = nullptr;
@@ -149,6 +158,7 @@ private:
     void Button6Click();
     void Button7Click();
     void Button8Click();
+    void RefreshImageFolderInfo();
     void ButtonedEdit1RightButtonClick();
     void ToolButton1Click();
     void ToolButton2Click();
@@ -159,4 +169,5 @@ private:
 
     IniFile& FIni;
     TOptionsHooks FHooks;
+    std::unique_ptr<TImageFolderSummaryWorker> FFolderSummary;
 };
