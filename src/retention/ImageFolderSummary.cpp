@@ -7,11 +7,11 @@
 #include <QLocale>
 
 QString ImageFolderSummaryText(const TImageFolderSummary& summary) {
-    const QLocale numbers(QLocale::C);
-    QString text = QStringLiteral("画像フォルダ: %1 MB（画像 %2 枚）")
+    const QLocale numbers(QLocale::English);
+    QString text = QStringLiteral("画像フォルダ: %1 MB\n画像 %2 枚")
                        .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
     if (summary.FreeBytes)
-        text += QStringLiteral("　空き: %1 MB")
+        text += QStringLiteral("\n空き: %1 MB")
                     .arg(numbers.toString(*summary.FreeBytes / (1024 * 1024)));
     return text;
 }

@@ -12,7 +12,8 @@ struct TImageFolderSummary {
     std::optional<qint64> FreeBytes;
 };
 
-// "画像フォルダ: 12.3 MB（画像 456 枚） 空き: 7,890 MB"
+// Three lines: "画像フォルダ: 12.3 MB", "画像 4,567 枚", "空き: 7,890 MB" (the last one only when
+// the free space is known).
 QString ImageFolderSummaryText(const TImageFolderSummary& summary);
 
 class TImageFolderSummaryWorker : public QObject {

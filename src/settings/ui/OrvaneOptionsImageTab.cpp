@@ -49,7 +49,7 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     TSettings& s = Settings();
 
     auto* groupBox4 = new QGroupBox(QStringLiteral("画像保存"), tab);
-    groupBox4->setGeometry(8, 4, 418, 150);
+    groupBox4->setGeometry(8, 4, 418, 144);
     ImageAutoSaveBox = new QCheckBox(QStringLiteral("自動的に保存する"), groupBox4);
     ImageAutoSaveBox->setGeometry(10, 18, 300, 20);
     BindCheckBox(ImageAutoSaveBox, s.ImageAutoSave);
@@ -71,16 +71,16 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     connect(Button8, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button8Click);
 
     auto* groupBox9 = new QGroupBox(QStringLiteral("保存期間と空き容量"), tab);
-    groupBox9->setGeometry(8, 156, 418, 92);
-    RetentionDaysBox = SettingBox(groupBox9, QStringLiteral("保存期間:"), 16, kMaxRetentionDays,
+    groupBox9->setGeometry(8, 150, 418, 84);
+    RetentionDaysBox = SettingBox(groupBox9, QStringLiteral("保存期間:"), 14, kMaxRetentionDays,
                                   QStringLiteral(" 日"), QStringLiteral("無期限"), s.RetentionDays);
     RetentionMaxMBBox =
-        SettingBox(groupBox9, QStringLiteral("容量の上限:"), 38, kMaxRetentionMB,
+        SettingBox(groupBox9, QStringLiteral("容量の上限:"), 36, kMaxRetentionMB,
                    QStringLiteral(" MB"), QStringLiteral("無制限"), s.RetentionMaxMB);
-    MinFreeMBBox = SettingBox(groupBox9, QStringLiteral("最低空き容量:"), 60, kMaxMinFreeMB,
+    MinFreeMBBox = SettingBox(groupBox9, QStringLiteral("最低空き容量:"), 58, kMaxMinFreeMB,
                               QStringLiteral(" MB"), QStringLiteral("保存を止めない"), s.MinFreeMB);
     ImageFolderInfo = new QLabel(groupBox9);
-    ImageFolderInfo->setGeometry(240, 16, 170, 64);
+    ImageFolderInfo->setGeometry(244, 14, 166, 64);
     ImageFolderInfo->setWordWrap(true);
     ImageFolderInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(FFolderSummary.get(), &TImageFolderSummaryWorker::Ready, ImageFolderInfo,
