@@ -28,6 +28,8 @@ struct TImageFolderScan {
     bool Complete = false; // the folder was there and read to its end
 };
 
-// Links are never followed. onEntry, when set, is called for every entry read.
+// Links are never followed. onEntry, when set, is called for every entry read. keep, when set,
+// chooses by their times the pictures that are kept in Pictures (the totals count them all).
 TImageFolderScan ScanImageFolder(const QString& imageFolder, const std::stop_token& stop = {},
-                                 const std::function<void()>& onEntry = {});
+                                 const std::function<void()>& onEntry = {},
+                                 const std::function<bool(TDateTime)>& keep = {});

@@ -8,6 +8,10 @@ namespace {
 constexpr qint64 kBytesPerMB = 1024 * 1024;
 } // namespace
 
+TDateTime RetentionOldest(TDateTime now, TRetentionRules rules) {
+    return rules.Days > 0 ? now - rules.Days : 0;
+}
+
 TDeletePlan PlanRetention(const TImageFolderScan& scan, TDateTime now, TRetentionRules rules) {
     TDeletePlan plan;
     plan.Root = scan.Root;
@@ -24,7 +28,7 @@ TDeletePlan PlanRetention(const TImageFolderScan& scan, TDateTime now, TRetentio
     std::sort(pictures.begin(), pictures.end(), [](const auto* a, const auto* b) {
         return a->Time != b->Time ? a->Time < b->Time : a->Path < b->Path;
     });
-    const TDateTime oldest = rules.Days > 0 ? now - rules.Days : 0;
+    const TDateTime oldest = RetentionOldest(now, rules);
     const qint64 cap = static_cast<qint64>(rules.MaxMB) * kBytesPerMB;
     TEmptiedFolders folders;
     for (const TScannedPicture* picture : pictures) {

@@ -10,6 +10,9 @@ struct TRetentionRules {
     bool Active() const { return Days > 0 || MaxMB > 0; }
 };
 
+// Pictures taken before this time are older than Days days; 0 (none) when Days is 0.
+TDateTime RetentionOldest(TDateTime now, TRetentionRules rules);
+
 // Every picture older than Days days, then, while the rest take more than MaxMB megabytes, the
 // oldest of the rest across all cameras. Files in the order of removal, oldest first; the
 // folders they leave empty up to, not including, their camera folder. The scan's unread folders

@@ -1,11 +1,21 @@
 #include "retention/RetentionRunner.h"
 
+#include "common/FreeMemory.h"
 #include "settings/Settings.h"
 
 TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules rules, TDateTime now,
                                    const std::stop_token& stop,
                                    const std::function<void()>& onEntry) {
-    const TImageFolderScan scan = ScanImageFolder(imageFolder, stop, onEntry);
+    // Without a cap only the old pictures matter: a folder of half a million pictures is then
+    // not held in memory whole.
+    std::function<bool(TDateTime)> keep;
+    if (rules.MaxMB == 0) {
+        const TDateTime oldest = RetentionOldest(now, rules);
+        keep = [oldest](TDateTime time) {
+            return time < oldest;
+        };
+    }
+    const TImageFolderScan scan = ScanImageFolder(imageFolder, stop, onEntry, keep);
     TRetentionOutcome outcome;
     // A stopped read knows too little of the sizes to apply the cap.
     if (stop.stop_requested() || scan.Root.empty())
@@ -60,6 +70,8 @@ void TRetentionRunner::Execute(const std::stop_token& stop) {
         if (rules.Active()) {
             const TRetentionOutcome outcome = RunRetentionPass(
                 Settings().ImageFolder.get(), rules, FTiming.Now(), stop, FTiming.OnEntry);
+            // The pass's lists of a large folder are gone; their room need not stay.
+            ReturnFreedMemory();
             if (stop.stop_requested())
                 return;
             // Delivered on this object's thread; a queued call dies with the object.
