@@ -5,9 +5,9 @@
 #include "archive/OrvaneHourlyAccess.h"
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
-#include "common/Folders.h"
 #include "common/HandOver.h"
 #include "common/ProgramFolders.h"
+#include "retention/FreeSpaceGuard.h"
 #include "settings/LastVols.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
@@ -60,6 +60,7 @@ TOrvaneraForm::TOrvaneraForm(QWidget* parent)
             this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
     });
     FetchedImages = FFetchedImages.get();
+    MakeSaveGuard();
 }
 
 TOrvaneraForm::~TOrvaneraForm() {
@@ -83,6 +84,7 @@ void TOrvaneraForm::FormShow() {
                     &TOrvaneraForm::HourlyNextTimeChanged);
             OrvaneHourlyAccess->Start();
         }
+        StartRetention();
     });
 }
 
@@ -105,7 +107,10 @@ void TOrvaneraForm::FormCloseQuery() {
     FHandingOver = false;
     StartTimer.stop();
     RepaintOK = false;
+    if (FRetention)
+        FRetention->Terminate();
     Guarded("TOrvaneraForm.FormCloseQuery", [&] {
+        RememberCatalogue();
         QStringList open;
         for (const auto& frame : FFrames)
             open.append(frame->VolName());
@@ -143,9 +148,10 @@ void TOrvaneraForm::FormDestroy() {
         }
         FetchedImages = nullptr;
         FFetchedImages.reset();
-        // No fetch thread writes pictures any more.
+        StopPictureWork();
+        // No thread writes or deletes pictures any more.
         if (Settings().DeleteImageFolderOnQuit)
-            DeleteFolderTree(Settings().ImageFolder);
+            DeleteProgramPictures();
     });
 }
 

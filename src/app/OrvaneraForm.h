@@ -8,12 +8,14 @@
 #include "camera/TileFetcher.h"
 #include "common/FetchedImages.h"
 #include "feed/AlertLevels.h"
+#include "retention/RetentionRunner.h"
 #include "settings/IniFile.h"
 #include "strip/MenuBand.h"
 #include "strip/WindowGeometry.h"
 
 #include <QImage>
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +25,7 @@
 class QHelpEvent;
 class QMenu;
 class QSystemTrayIcon;
+class TFreeSpaceGuard;
 class TOrvaneHourlyAccess;
 class TSelectVolForm;
 
@@ -60,6 +63,8 @@ public:
     void SetStartInterval(int ms) { StartTimer.setInterval(ms); }
     // The clock and random minute of the hourly archiver; set before the first show.
     void SetHourlyTiming(THourlyTiming timing) { FHourlyTiming = std::move(timing); }
+    // The schedule of the retention rules; set before the first show.
+    void SetRetentionTiming(TRetentionTiming timing) { FRetentionTiming = std::move(timing); }
     // Adds a tile for the camera chosen in the selection dialog.
     void AddOrvane();
     // Adds a tile for a camera name of the catalogue; a name it does not know opens nothing.
@@ -171,6 +176,16 @@ private:
     void StartDrag(QPoint localPos, QPoint globalPos);
     void DragTo(QPoint globalPos);
 
+    // Retention and the free-space guard (OrvaneraFormRetention.cpp).
+    void MakeSaveGuard();
+    void SaveGuardChanged(bool stopped, qint64 freeBytes);
+    void StartRetention();
+    // Ends the retention rules and the guard; no thread may save pictures any more.
+    void StopPictureWork();
+    void RememberCatalogue();
+    // "終了時に画像フォルダを削除する": the program's own pictures and camera folders only.
+    void DeleteProgramPictures();
+
     void SetupTray();
     void ShowFromTray(bool hideTrayIcon);
     void MinimiseToTray();
@@ -209,6 +224,11 @@ private:
     // Runs from the first show while HourlyImages is on.
     std::unique_ptr<TOrvaneHourlyAccess> OrvaneHourlyAccess;
     TAlertLevels FAlertLevels;
+    TRetentionTiming FRetentionTiming;
+    std::unique_ptr<TRetentionRunner> FRetention;
+    std::unique_ptr<TFreeSpaceGuard> FSaveGuard;
+    // The catalogue's camera names at closing, for the deletion at exit.
+    QSet<QString> FCatalogueNames;
     bool FScreenSnap = true;
     bool FClickPending = false;
     bool FDragging = false;

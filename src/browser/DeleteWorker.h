@@ -1,7 +1,7 @@
 #pragma once
 // Runs the browser's deletions on a thread of their own, one step at a time: working out what
 // goes, then (after the user has agreed) removing it. The window stays responsive meanwhile.
-#include "browser/DeletePlan.h"
+#include "deletion/DeletePlan.h"
 
 #include <QObject>
 #include <functional>

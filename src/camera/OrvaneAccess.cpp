@@ -6,6 +6,7 @@
 #include "common/FreeMemory.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
+#include "retention/FreeSpaceGuard.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -91,6 +92,7 @@ void TOrvaneAccess::AccessNow() {
     // The decoded pictures and downloads of the cycle are gone; their room need not stay.
     ReturnFreedMemory();
     report.At = NowDateTime();
+    report.SavingStopped = Settings().ImageAutoSave && !MaySavePicture(Settings().ImageFolder);
     if (TImageRecList* target = FTarget ? FTarget : FetchedImages.load())
         target->PushReport(std::move(report));
 }

@@ -2,6 +2,7 @@
 
 #include "camera/SafeFileName.h"
 #include "common/ErrorLog.h"
+#include "retention/FreeSpaceGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,9 @@ QString SavePictureFile(const TPicturePlace& place, TDatedFolder datedFolder,
             return {};
         }
     }
+    // Too little room on the disk: the guard has logged it once already.
+    if (!MaySavePicture(place.ImageFolder))
+        return {};
     const QString folder =
         place.ImageFolder + QLatin1Char('/') + datedFolder(place.VolName, place.Time);
     if (!QDir().mkpath(folder))

@@ -32,6 +32,8 @@ enum class TExistingPicture { Keep, Replace };
 // name renamed into place, so that a failed write never leaves a cut-off file behind. A file
 // already there is kept or replaced as asked. Returns the file's path. With no image folder, or
 // a camera or file name that would leave its folder, nothing is written: one log line under
-// logName and an empty path. Throws EPictureError when the folder or the file cannot be made.
+// logName and an empty path. While the free-space guard stops saving, nothing is written either:
+// an empty path, without a log line. Throws EPictureError when the folder or the file cannot be
+// made.
 QString SavePictureFile(const TPicturePlace& place, TDatedFolder datedFolder,
                         const QByteArray& bytes, TExistingPicture existing, const QString& logName);

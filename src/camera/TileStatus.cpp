@@ -6,6 +6,7 @@ void TTileStatus::Apply(const TCycleReport& report) {
     FReported = true;
     FOk = report.Ok;
     FReason = report.Ok ? QString() : report.Reason;
+    FSavingStopped = report.SavingStopped;
     if (report.Ok)
         FLastGood = report.At;
 }
@@ -27,6 +28,8 @@ QString TTileStatus::Badge(TDateTime newest, TDateTime now) const {
         return QStringLiteral("⚠ ") + FormatDateTime(QStringLiteral("hh:mm"), FLastGood);
     if (newest == 0)
         return {};
+    if (FSavingStopped)
+        return QStringLiteral("保存停止: 空き容量不足");
     // Whole seconds first: a time made from its parts is not exact as a fraction of a day.
     const long long seconds = std::llround((now - newest) * 24 * 60 * 60);
     if (seconds <= StaleMinutes * 60)

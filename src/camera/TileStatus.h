@@ -17,7 +17,8 @@ public:
     // "接続できません" and its reason after a failed one, nothing after a good one.
     QStringList EmptyTileLines() const;
     // Badge of a tile with pictures, empty for none: "⚠ hh:mm" (the last good cycle) while the
-    // last cycle failed after a good one, else "更新なし N分" while the newest picture is more than
+    // last cycle failed after a good one, else "保存停止: 空き容量不足" while the last cycle found
+    // too little free space to save, else "更新なし N分" while the newest picture is more than
     // StaleMinutes older than now.
     QString Badge(TDateTime newest, TDateTime now) const;
 
@@ -26,4 +27,5 @@ private:
     bool FOk = false;
     QString FReason;
     TDateTime FLastGood = 0;
+    bool FSavingStopped = false;
 };

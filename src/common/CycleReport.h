@@ -7,9 +7,10 @@
 #include <QtGlobal>
 
 struct TCycleReport {
-    int Index = 0;      // tile position, as on the cycle's records
-    quint64 TileId = 0; // tile identity, as on the cycle's records
-    bool Ok = false;    // the camera page answered, and a picture came or none was new
-    QString Reason;     // short reason shown under "接続できません"; may be empty
-    TDateTime At = 0;   // when the cycle ended, local time
+    int Index = 0;              // tile position, as on the cycle's records
+    quint64 TileId = 0;         // tile identity, as on the cycle's records
+    bool Ok = false;            // the camera page answered, and a picture came or none was new
+    QString Reason;             // short reason shown under "接続できません"; may be empty
+    TDateTime At = 0;           // when the cycle ended, local time
+    bool SavingStopped = false; // pictures are not saved: too little free space
 };

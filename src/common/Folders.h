@@ -1,5 +1,5 @@
 #pragma once
-// The dated folders of the saved picture tree, and removing a folder tree.
+// The dated folders of the saved picture tree.
 #include "dates/DateTime.h"
 
 #include <QString>
@@ -8,6 +8,3 @@
 QString HourFolder(const QString& base, TDateTime time);
 // base/yyyy/MM/dd.
 QString DayFolder(const QString& base, TDateTime time);
-// Deletes the folder and everything in it. A trailing separator is ignored; a missing folder,
-// a path that is not a folder and any failure leave things as they are, without a report.
-void DeleteFolderTree(const QString& path);

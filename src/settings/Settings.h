@@ -27,6 +27,9 @@ struct TSettings {
     std::atomic<bool> PlayLoop{false};
 
     LockedText ImageFolder;
+    // Images as stored, ImageFolder's source: a relative value is written back as it stood.
+    // Interface thread only.
+    QString ImageFolderText;
 
     std::atomic<bool> ProxyEnabled{false};
     LockedText ProxyServer;
@@ -46,7 +49,17 @@ struct TSettings {
     // The agency's XML feed, watched beside the bulletin list.
     std::atomic<bool> FeedEnabled{true};
     std::atomic<int> FeedInterval{60}; // seconds
+    // [Retention]: pictures are kept this many days (0: for ever) and within this many megabytes
+    // (0: no cap); below MinFreeMB megabytes free (0: never) no picture is saved.
+    std::atomic<int> RetentionDays{0};
+    std::atomic<int> RetentionMaxMB{0};
+    std::atomic<int> MinFreeMB{1024};
 };
+
+// The highest values of the [Retention] settings; their lowest is 0.
+constexpr int kMaxRetentionDays = 3650;
+constexpr int kMaxRetentionMB = 10'000'000;
+constexpr int kMaxMinFreeMB = 10'000'000;
 
 // The one instance the whole program reads.
 TSettings& Settings();

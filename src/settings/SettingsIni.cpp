@@ -2,10 +2,12 @@
 
 #include "common/ErrorLog.h"
 #include "common/ProgramFolders.h"
+#include "settings/ImageFolderRule.h"
 #include "settings/OptionValues.h"
 #include "settings/Password.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <exception>
 
@@ -18,6 +20,7 @@ const QString kFolder = QStringLiteral("Folder");
 const QString kProxy = QStringLiteral("Proxy");
 const QString kSokuho = QStringLiteral("Sokuho");
 const QString kFeed = QStringLiteral("Feed");
+const QString kRetention = QStringLiteral("Retention");
 
 constexpr int kMinAccessInterval = 60;
 constexpr int kMaxAccessInterval = 360;
@@ -33,6 +36,10 @@ QString DefaultImageFolder() {
 }
 QString DefaultSoundFile() {
     return ProgramFolders().SoundFile;
+}
+
+QString SettingsFolderOf(const IniFile& ini) {
+    return QFileInfo(ini.FileName()).absolutePath();
 }
 
 QString WithoutIndexPage(QString url) {
@@ -52,7 +59,9 @@ template <typename Step> void Guarded(const QString& name, Step step) {
 } // namespace
 
 QString ImageFolderSetting(const IniFile& ini) {
-    return ini.ReadString(kFolder, QStringLiteral("Images"), DefaultImageFolder());
+    return ResolveImageFolder(
+        ini.ReadString(kFolder, QStringLiteral("Images"), DefaultImageFolder()),
+        SettingsFolderOf(ini));
 }
 
 QStringList SplitCommaList(const QString& value) {
@@ -143,8 +152,15 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
     readBool(kPlay, QStringLiteral("Loop"), s.PlayLoop, d.PlayLoop);
 
     Guarded(name, [&] {
-        const QString folder = ImageFolderSetting(ini);
+        QString text = ini.ReadString(kFolder, QStringLiteral("Images"), DefaultImageFolder());
+        QString folder = ResolveImageFolder(text, SettingsFolderOf(ini));
+        const QString refusal = ImageFolderRefusal(folder, QDir::homePath());
+        if (!refusal.isEmpty()) {
+            WriteErrorLog(name, refusal + QStringLiteral("; the default is used"));
+            text = folder = DefaultImageFolder();
+        }
         s.ImageFolder = folder;
+        s.ImageFolderText = text;
         // An empty value names no folder; a folder that cannot be made shows when saving fails.
         if (!folder.isEmpty() && !QDir(folder).exists())
             QDir().mkpath(folder);
@@ -189,6 +205,24 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
             std::clamp(ini.ReadInteger(kFeed, QStringLiteral("Interval"), d.FeedInterval),
                        MinFeedInterval, MaxFeedInterval);
     });
+
+    // Out of range: the nearest bound, logged.
+    const auto readBounded = [&](const QString& key, std::atomic<int>& value,
+                                 const std::atomic<int>& def, int highest) {
+        Guarded(name, [&] {
+            const int stored = ini.ReadInteger(kRetention, key, def);
+            value = std::clamp(stored, 0, highest);
+            if (value != stored)
+                WriteErrorLog(name, QStringLiteral("%1/%2=%3 is out of range 0 to %4: %5 is used")
+                                        .arg(kRetention, key)
+                                        .arg(stored)
+                                        .arg(highest)
+                                        .arg(value.load()));
+        });
+    };
+    readBounded(QStringLiteral("Days"), s.RetentionDays, d.RetentionDays, kMaxRetentionDays);
+    readBounded(QStringLiteral("MaxMB"), s.RetentionMaxMB, d.RetentionMaxMB, kMaxRetentionMB);
+    readBounded(QStringLiteral("MinFreeMB"), s.MinFreeMB, d.MinFreeMB, kMaxMinFreeMB);
 }
 
 void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
@@ -231,7 +265,13 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
     step([&] { ini.WriteInteger(kPlay, QStringLiteral("Interval"), s.PlayInterval); });
     step([&] { ini.WriteBool(kPlay, QStringLiteral("Loop"), s.PlayLoop); });
 
-    step([&] { ini.WriteString(kFolder, QStringLiteral("Images"), s.ImageFolder); });
+    step([&] {
+        // The text read is written back while it still names the folder in use.
+        const QString folder = s.ImageFolder;
+        const bool asRead = !s.ImageFolderText.isEmpty() &&
+                            ResolveImageFolder(s.ImageFolderText, SettingsFolderOf(ini)) == folder;
+        ini.WriteString(kFolder, QStringLiteral("Images"), asRead ? s.ImageFolderText : folder);
+    });
 
     step([&] { ini.WriteBool(kProxy, QStringLiteral("Enabled"), s.ProxyEnabled); });
     step([&] { ini.WriteString(kProxy, QStringLiteral("Server"), s.ProxyServer); });
@@ -258,6 +298,9 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
 
     step([&] { ini.WriteBool(kFeed, QStringLiteral("Enabled"), s.FeedEnabled); });
     step([&] { ini.WriteInteger(kFeed, QStringLiteral("Interval"), s.FeedInterval); });
+    step([&] { ini.WriteInteger(kRetention, QStringLiteral("Days"), s.RetentionDays); });
+    step([&] { ini.WriteInteger(kRetention, QStringLiteral("MaxMB"), s.RetentionMaxMB); });
+    step([&] { ini.WriteInteger(kRetention, QStringLiteral("MinFreeMB"), s.MinFreeMB); });
 }
 
 void ResetSettingsToDefaults(TSettings& s) {
@@ -288,4 +331,7 @@ void ResetSettingsToDefaults(TSettings& s) {
     s.SoundVolume = d.SoundVolume.load();
     s.FeedEnabled = d.FeedEnabled.load();
     s.FeedInterval = d.FeedInterval.load();
+    s.RetentionDays = d.RetentionDays.load();
+    s.RetentionMaxMB = d.RetentionMaxMB.load();
+    s.MinFreeMB = d.MinFreeMB.load();
 }

@@ -7,7 +7,10 @@
 
 // Fills every setting from the file; lastVols gets the cameras of the previous run, empty entries
 // dropped. A failure on one key is logged as "TOrvaneraForm.ReadIni" and leaves that key only at
-// its default; so is a file that could not be read. Creates the image folder when it is missing.
+// its default; so is a file that could not be read. A relative Images lies in the settings file's
+// folder; the home folder or one above it is refused (logged, the default used). Creates the
+// image folder when it is missing. [Retention] values out of range take the nearest bound
+// (logged).
 // While AgencyBaseGiven, the three addresses are that site's pages and WriteIni leaves the stored
 // ones untouched.
 void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols);
@@ -18,7 +21,8 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols);
 // AutoLevelAdjustment, ImageFolder, LastDateTime and the camera lists.
 void ResetSettingsToDefaults(TSettings& s);
 
-// The image folder the file names, else the default one; creates nothing.
+// The image folder the file names (a relative one beside the file), else the default one;
+// creates nothing.
 QString ImageFolderSetting(const IniFile& ini);
 
 // Comma lists as stored: each entry followed by a comma; reading drops only the empty text after

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -488,4 +489,40 @@ TEST_F(FileManagerDeleteTest, NothingBeforeTheTimeAsksNothing) {
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(notices.size(), 1);
     EXPECT_TRUE(form->BtnDeleteFoldersBefore->isEnabled());
+}
+
+TEST_F(FileManagerDeleteTest, AfterAListingThatFoundNoFolderThereIsNothingToDelete) {
+    answer = true;
+    const auto emptyListings = {
+        std::function<void()>([&] { form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 15)); }),
+        std::function<void()>([&] { form->ListBox1->clearSelection(); }),
+    };
+    for (const auto& makeEmpty : emptyListings) {
+        Select(QStringLiteral("camA"));
+        form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12));
+        Display();
+        ASSERT_EQ(form->ListView1->count(), 2);
+        ASSERT_TRUE(form->BtnDeleteThisFolder->isEnabled());
+        makeEmpty();
+        Display();
+        ASSERT_EQ(form->ListView1->count(), 0);
+        EXPECT_FALSE(form->BtnDeleteThisFolder->isEnabled());
+        form->BtnDeleteThisFolder->trigger();
+        WaitForDeletion();
+    }
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg")));
+    EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/12/20161201120200.jpg")));
+}
+
+TEST_F(FileManagerDeleteTest, ADayFolderAsksWithItsHourFoldersNamed) {
+    form->BtnEvery60minClick();
+    Display();
+    ASSERT_EQ(form->ListView1->count(), 1);
+    form->BtnDeleteThisFolder->trigger();
+    WaitForDeletion();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(images.filePath(QStringLiteral("camA/2016/12/01"))));
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("1時間ごとのフォルダ")));
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("画像 4 枚")));
 }

@@ -1,14 +1,18 @@
 // The main window's hand-over of downloaded pictures to the tiles, the large-view owner, and
 // what closing and destroying the window leave behind.
 #include "TestSupport.h"
+#include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "common/FetchedImages.h"
+#include "dates/AgencyTime.h"
 #include "main_window_fakes.h"
+#include "retention/FreeSpaceGuard.h"
 #include "settings/Settings.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -228,18 +232,61 @@ TEST_F(MainWindowHandOver, SavedCamerasAreReadForReopeningWithEmptyEntriesDroppe
         << "a camera that opened no tile is not saved again";
 }
 
-TEST_F(MainWindowHandOver, ImageFolderIsDeletedAtTheEndWhenSoSet) {
+TEST_F(MainWindowHandOver, DeletingAtTheEndTakesTheCameraFoldersAndLeavesTheUsersFiles) {
     const QString images = app.file(QStringLiteral("Pictures"));
     ASSERT_TRUE(WriteWholeFile(
         app.file(QStringLiteral("Tesmora.ini")),
         "[Frame]\r\nDeleteImageFolderOnQuit=1\r\n[Folder]\r\nImages=" + images.toUtf8() + "\r\n"));
     form = std::make_unique<TOrvaneraForm>();
-    ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/Asama/2024/01/02/03")));
-    ASSERT_TRUE(WriteWholeFile(images + QStringLiteral("/Asama/2024/01/02/03/a.jpg"), "x"));
+    for (const char* name :
+         {"Asama/2024/01/02/03/20240102030000.jpg", "Asama/2024/01/02/20240102030000.jpg",
+          "桜島/2024/01/02/23/20240102231000.jpg", "notes.txt", "Holiday/IMG_0001.jpg"}) {
+        const QString path = images + QLatin1Char('/') + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(WriteWholeFile(path, "x"));
+    }
     form->close();
     form.reset();
-    EXPECT_FALSE(QDir(images).exists());
-    EXPECT_TRUE(QDir(app.path()).exists());
+    EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("Holiday"), QStringLiteral("notes.txt")}));
+    EXPECT_TRUE(QFileInfo::exists(images + QStringLiteral("/Holiday/IMG_0001.jpg")));
+}
+
+TEST_F(MainWindowHandOver, RetentionPassesAndSavingStopsReachTheActivityLog) {
+    TheActivityLog().clear();
+    const QString images = app.file(QStringLiteral("Images"));
+    const TDateTime old = AgencyNow() - 3;
+    const QString picture = QStringLiteral("%1/cam/%2/%3.jpg")
+                                .arg(images, FormatDateTime(QStringLiteral("yyyy/MM/dd/hh"), old),
+                                     FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), old));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).path()));
+    ASSERT_TRUE(WriteWholeFile(picture, QByteArray(1024 * 1024, 'x')));
+    ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")),
+                               "[Retention]\r\nDays=2\r\nMinFreeMB=10000000\r\n"));
+    form = std::make_unique<TOrvaneraForm>();
+    TRetentionTiming timing;
+    timing.FirstDelay = std::chrono::milliseconds(0);
+    form->SetRetentionTiming(timing);
+    form->FormShow();
+    const auto logged = [](const QString& text) {
+        return [text] {
+            return TheActivityLog().lines().filter(text).size() == 1;
+        };
+    };
+    EXPECT_TRUE(
+        WaitForEvents(logged(QStringLiteral("保存期間: 画像 1 枚（1.0 MB）を削除しました"))));
+    EXPECT_FALSE(QFileInfo::exists(picture));
+
+    // No disk has ten terabytes free: saving stops, then starts again without the limit.
+    EXPECT_FALSE(MaySavePicture(images));
+    EXPECT_TRUE(
+        WaitForEvents(logged(QStringLiteral("空き容量不足のため画像の保存を停止しました"))));
+    Settings().MinFreeMB = 0;
+    EXPECT_TRUE(MaySavePicture(images));
+    EXPECT_TRUE(
+        WaitForEvents(logged(QStringLiteral("空き容量が戻ったため画像の保存を再開しました"))));
+    form.reset();
+    EXPECT_TRUE(MaySavePicture(images)) << "no guard once the window is gone";
 }
 
 // A settings file that exists but cannot be read: what makes it so, and whether it is as it was.

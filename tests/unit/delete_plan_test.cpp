@@ -1,4 +1,4 @@
-#include "browser/DeletePlan.h"
+#include "deletion/DeletePlan.h"
 
 #include "TestSupport.h"
 
@@ -6,8 +6,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stop_token>
+#include <unistd.h>
 
 namespace {
 // image folder:
@@ -22,6 +26,39 @@ namespace {
 //   camA/2016/11/30/20161130000000.jpg -> outside/20000101000000.jpg (a link to a picture)
 //   camB/2016/12/01/09/20161201090200.jpg      another camera: stays
 //   outside/20000101000000.jpg                  outside the image folder's cameras: stays
+// A chain of folders inside base whose full path is longer than the system takes, made and
+// removed through folder handles: a folder the walk cannot open by its path.
+class TooDeepBranch {
+public:
+    TooDeepBranch(const QString& base, int levels) {
+        int fd = ::open(QFile::encodeName(base).constData(), O_DIRECTORY);
+        for (int i = 0; i < levels && fd >= 0; ++i) {
+            FFds.push_back(fd);
+            ::mkdirat(fd, FName.c_str(), 0755);
+            fd = ::openat(fd, FName.c_str(), O_DIRECTORY);
+        }
+        if (fd >= 0) {
+            FFds.push_back(fd);
+            ::close(::openat(fd, "20161201090800.jpg", O_CREAT | O_WRONLY, 0644));
+        }
+    }
+    ~TooDeepBranch() {
+        if (FFds.empty())
+            return;
+        ::unlinkat(FFds.back(), "20161201090800.jpg", 0);
+        for (size_t i = FFds.size() - 1; i > 0; --i) {
+            ::close(FFds[i]);
+            ::unlinkat(FFds[i - 1], FName.c_str(), AT_REMOVEDIR);
+        }
+        ::close(FFds[0]);
+    }
+    bool Made() const { return FFds.size() > 20; }
+
+private:
+    const std::string FName = std::string(200, 'd');
+    std::vector<int> FFds;
+};
+
 class DeletePlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -188,4 +225,70 @@ TEST_F(DeletePlanTest, StopRequestLeavesTheRest) {
 TEST(DeletePlanText, MegabytesWithOneDecimal) {
     EXPECT_EQ(MegabytesText(0), QStringLiteral("0.0"));
     EXPECT_EQ(MegabytesText(1572864), QStringLiteral("1.5"));
+}
+
+TEST_F(DeletePlanTest, NamesThatAreNotUtf8AreDeletedNotSilentlyLeft) {
+    // Byte names as another program or another locale may leave them.
+    const std::string hour =
+        QFile::encodeName(Path(QStringLiteral("camA/2016/12/01/09"))).toStdString();
+    const std::string day =
+        QFile::encodeName(Path(QStringLiteral("camA/2016/12/01"))).toStdString();
+    const std::string odd[] = {hour + "/20161201090600\xff.jpg", hour + "/notes\xfe.txt",
+                               day + "/20161201050000\xe9t\xe9.jpg"};
+    for (const std::string& name : odd)
+        ASSERT_TRUE(std::ofstream(name) << "x");
+    TDeleteOutcome outcome =
+        ExecuteDeletePlan(PlanFolderDelete(images.path(), QStringLiteral("camA"),
+                                           Path(QStringLiteral("camA/2016/12/01/09"))),
+                          QStringLiteral("Test.Delete"));
+    EXPECT_EQ(outcome.Deleted, 4) << "this folder";
+    EXPECT_EQ(outcome.Failed, 0) << "this folder";
+    outcome = ExecuteDeletePlan(PlanDeleteBefore(images.path(), QStringLiteral("camA"), time),
+                                QStringLiteral("Test.Delete"));
+    EXPECT_EQ(outcome.Deleted, 3) << "before the time";
+    EXPECT_EQ(outcome.Failed, 0) << "before the time";
+    for (const std::string& name : odd)
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(name))) << name;
+}
+
+TEST_F(DeletePlanTest, WhatCannotBeReadIsReportedAndTheRestGoes) {
+    const TooDeepBranch deep(Path(QStringLiteral("camA/2016/12/01/09")), 25);
+    ASSERT_TRUE(deep.Made());
+    const TDeletePlan plan = PlanFolderDelete(images.path(), QStringLiteral("camA"),
+                                              Path(QStringLiteral("camA/2016/12/01/09")));
+    ASSERT_EQ(plan.Unread.size(), 1u);
+    const TDeleteOutcome outcome = ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    EXPECT_EQ(outcome.Deleted, 2);
+    EXPECT_EQ(outcome.Failed, 1);
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-Test.Delete:Cannot read ")), 1);
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/09/20161201090200.jpg")));
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/09/20161201090400.JPG")));
+}
+
+TEST_F(DeletePlanTest, ProgramTreeTakesOnlyTheProgramsOwnPicturesAndCameraFolders) {
+    for (const char* name :
+         {"notes.txt", "Holiday/IMG_0001.jpg", "Holiday/2016/summer.jpg",
+          "camA/2016/12/01/09/20161201100000.jpg", "camA/2016/12/01/09/20161201090200.jpg.part",
+          "camA/2016/12/01/09/extra/20161201090200.jpg", "camA/2016/12/01/own.jpg",
+          "噴火/20161201_0900 camA/20161201090200.jpg"})
+        Write(QLatin1String(name), "x");
+    for (const char* folder : {"catalogued", "empty", "camB/2017/01"})
+        ASSERT_TRUE(QDir().mkpath(Path(QLatin1String(folder))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("camA")), Path(QStringLiteral("camLink"))));
+    const QStringList before = Tree();
+    const TDeletePlan plan = PlanProgramTreeDelete(
+        images.path(), [](const QString& name) { return name == QStringLiteral("catalogued"); });
+    const TDeleteOutcome outcome = ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    EXPECT_EQ(outcome.Failed, 0);
+    EXPECT_EQ(outcome.Deleted, 6);
+    QStringList expected = before;
+    for (const QString& entry : before)
+        if (entry.startsWith(QStringLiteral("camB")) ||
+            entry.startsWith(QStringLiteral("camA/2016/12/02")))
+            expected.removeOne(entry);
+    for (const char* gone :
+         {"catalogued", "camA/2016/12/01/20161201100000.jpg",
+          "camA/2016/12/01/09/20161201090200.jpg", "camA/2016/12/01/10/20161201100200.jpg"})
+        expected.removeOne(QLatin1String(gone));
+    EXPECT_EQ(Tree(), expected);
 }

@@ -1,9 +1,5 @@
-#include "TestSupport.h"
 #include "common/Folders.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -45,26 +41,4 @@ TEST(Folders, DatedFoldersOfAnHourThatTheLocalClockSkipsStayInThatHour) {
     EXPECT_EQ(hour, QStringLiteral("X/2024/03/31/02"));
     EXPECT_EQ(day, QStringLiteral("X/2024/03/31"));
     EXPECT_EQ(tileTime, QStringLiteral("02:30:00"));
-}
-
-TEST(Folders, DeleteFolderTreeRemovesEverythingAndIgnoresWhatIsNotAFolder) {
-    QTemporaryDir dir;
-    const QString images = dir.filePath(QStringLiteral("Images"));
-    ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/桜島/2016/12/06/14")));
-    ASSERT_TRUE(WriteWholeFile(images + QStringLiteral("/桜島/2016/12/06/14/a.jpg"), "jpg"));
-    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
-    ASSERT_TRUE(WriteWholeFile(outside, "keep"));
-    // A link inside the tree must not take its target with it.
-    ASSERT_TRUE(QFile::link(outside, images + QStringLiteral("/link.txt")));
-
-    DeleteFolderTree(images + QStringLiteral("/"));
-    EXPECT_FALSE(QFileInfo::exists(images));
-    EXPECT_EQ(ReadWholeFile(outside), QByteArray("keep"));
-
-    DeleteFolderTree(images);
-    DeleteFolderTree(outside);
-    EXPECT_EQ(ReadWholeFile(outside), QByteArray("keep"));
-    DeleteFolderTree(QString());
-    DeleteFolderTree(QStringLiteral("/"));
-    EXPECT_TRUE(QFileInfo::exists(outside));
 }

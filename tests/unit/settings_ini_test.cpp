@@ -6,6 +6,9 @@
 #include "settings/SettingsIni.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -90,6 +93,15 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
     const auto feed = [](const TSettings& s, const QStringList&) {
         return Bool(s.FeedEnabled) + QLatin1Char(' ') + QString::number(s.FeedInterval.load());
     };
+    const auto days = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.RetentionDays.load());
+    };
+    const auto maxMB = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.RetentionMaxMB.load());
+    };
+    const auto minFree = [](const TSettings& s, const QStringList&) {
+        return QString::number(s.MinFreeMB.load());
+    };
     const QString base = QStringLiteral("http://127.0.0.1:1/");
     const Case cases[] = {
         {"color absent", "Frame", "Color", std::nullopt, color, "ff2020", "$FF2020"},
@@ -138,6 +150,17 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
         {"feed interval below 30", "Feed", "Interval", "10", feed, "true 30", "30"},
         {"feed interval above 600", "Feed", "Interval", "900", feed, "true 600", "600"},
         {"feed off", "Feed", "Enabled", "0", feed, "false 60", "0"},
+        {"days absent", "Retention", "Days", std::nullopt, days, "0", "0"},
+        {"days 30", "Retention", "Days", "30", days, "30", "30"},
+        {"days 3650", "Retention", "Days", "3650", days, "3650", "3650"},
+        {"days above the bound", "Retention", "Days", "3651", days, "3650", "3650"},
+        {"days below the bound", "Retention", "Days", "-1", days, "0", "0"},
+        {"days not a number", "Retention", "Days", "week", days, "0", "0"},
+        {"cap above the bound", "Retention", "MaxMB", "10000001", maxMB, "10000000", "10000000"},
+        {"cap", "Retention", "MaxMB", "500", maxMB, "500", "500"},
+        {"free space absent", "Retention", "MinFreeMB", std::nullopt, minFree, "1024", "1024"},
+        {"free space never", "Retention", "MinFreeMB", "0", minFree, "0", "0"},
+        {"free space below the bound", "Retention", "MinFreeMB", "-5", minFree, "0", "0"},
     };
     for (const Case& c : cases) {
         SettingsFixture f;
@@ -186,7 +209,8 @@ TEST(SettingsIni, NoFileGivesEveryDefaultAndTheSaveWritesEverySectionInOrder) {
             "Password=\r\n\r\n"
             "[Sokuho]\r\nEnabled=0\r\nURL=%4\r\nInterval=180\r\nSoundEnabled=1\r\n"
             "SoundFile=%5\r\nSoundVolume=-1000\r\nLastDateTime=1899/12/30\r\n\r\n"
-            "[Feed]\r\nEnabled=1\r\nInterval=60\r\n\r\n")
+            "[Feed]\r\nEnabled=1\r\nInterval=60\r\n\r\n"
+            "[Retention]\r\nDays=0\r\nMaxMB=0\r\nMinFreeMB=1024\r\n\r\n")
             .arg(DefaultCameraListURL(), DefaultImageURL(), f.app.file(QStringLiteral("Images")),
                  DefaultSokuhoURL(), f.app.file(QStringLiteral("Beep.wma")));
     EXPECT_EQ(QString::fromUtf8(ReadWholeFile(f.ini)), expected);
@@ -209,7 +233,8 @@ TEST(SettingsIni, EveryStoredValueSurvivesAReadAndASave) {
             "Username=me\r\nPassword=\r\n\r\n"
             "[Sokuho]\r\nEnabled=1\r\nURL=s/\r\nInterval=60\r\nSoundEnabled=0\r\n"
             "SoundFile=/x/音.wav\r\nSoundVolume=-500\r\nLastDateTime=2024/05/01 08:09:10\r\n\r\n"
-            "[Feed]\r\nEnabled=0\r\nInterval=120\r\n\r\n")
+            "[Feed]\r\nEnabled=0\r\nInterval=120\r\n\r\n"
+            "[Retention]\r\nDays=30\r\nMaxMB=2048\r\nMinFreeMB=0\r\n\r\n")
             .arg(folder)
             .toUtf8();
     RoundTrip r;
@@ -327,6 +352,62 @@ TEST(SettingsIni, EmptyImageFolderStaysEmptyAndCreatesNothing) {
               QString());
 }
 
+TEST(SettingsIni, RetentionOutOfRangeIsLoggedOncePerKey) {
+    SettingsFixture f;
+    RoundTrip r;
+    ReadAndSave(f.ini, "[Retention]\r\nDays=99999\r\nMaxMB=-3\r\nMinFreeMB=2048\r\n", r);
+    const QString log =
+        QString::fromUtf8(ReadWholeFile(f.app.file(QStringLiteral("TesmoraError.log"))));
+    EXPECT_EQ(log.count(QStringLiteral("-TOrvaneraForm.ReadIni:")), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Retention/Days=99999 is out of range 0 to 3650: 3650 is used")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Retention/MaxMB=-3 is out of range 0 to 10000000: 0 is used")));
+}
+
+TEST(SettingsIni, ImageFolderIsNeverTheWorkingFolderNorHomeOrAbove) {
+    SettingsFixture f;
+    QTemporaryDir home;
+    QTemporaryDir working;
+    const ScopedEnv homeEnv("HOME", QFile::encodeName(home.path()));
+    const QString oldWorking = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    ASSERT_TRUE(QFile::link(home.path(), f.app.file(QStringLiteral("homeLink"))));
+    const QString defaultFolder = f.app.file(QStringLiteral("Images"));
+    struct Case {
+        QString stored;
+        QString folder;  // in memory
+        QString written; // at the end
+        bool refused;
+    };
+    const Case cases[] = {
+        {QStringLiteral("."), f.app.path(), QStringLiteral("."), false},
+        {QStringLiteral("写真/火山"), f.app.file(QStringLiteral("写真/火山")),
+         QStringLiteral("写真/火山"), false},
+        {home.filePath(QStringLiteral("Pictures")), home.filePath(QStringLiteral("Pictures")),
+         home.filePath(QStringLiteral("Pictures")), false},
+        {home.path(), defaultFolder, defaultFolder, true},
+        {home.path() + QStringLiteral("/"), defaultFolder, defaultFolder, true},
+        {QFileInfo(home.path()).path(), defaultFolder, defaultFolder, true},
+        {QStringLiteral("/"), defaultFolder, defaultFolder, true},
+        {QStringLiteral("homeLink"), defaultFolder, defaultFolder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QFile::remove(f.app.file(QStringLiteral("TesmoraError.log")));
+        RoundTrip r;
+        ReadAndSave(f.ini, QStringLiteral("[Folder]\r\nImages=%1\r\n").arg(c.stored).toUtf8(), r);
+        EXPECT_EQ(r.settings.ImageFolder.get(), c.folder);
+        EXPECT_EQ(r.saved->ReadString(QStringLiteral("Folder"), QStringLiteral("Images"), {}),
+                  c.written);
+        EXPECT_EQ(ReadWholeFile(f.app.file(QStringLiteral("TesmoraError.log")))
+                      .contains("-TOrvaneraForm.ReadIni:The image folder"),
+                  c.refused);
+    }
+    EXPECT_TRUE(QDir(working.path()).isEmpty()) << "nothing made in the working folder";
+    ASSERT_TRUE(QDir::setCurrent(oldWorking));
+}
+
 TEST(SettingsIni, DefaultsResetTheListedSettingsOnly) {
     TempAppPath app;
     TSettings s;
@@ -344,7 +425,13 @@ TEST(SettingsIni, DefaultsResetTheListedSettingsOnly) {
     s.ImageFolder = QStringLiteral("/pictures");
     s.LastDateTime = 5;
     s.RecentVolsList = QStringList{QStringLiteral("A")};
+    s.RetentionDays = 7;
+    s.RetentionMaxMB = 100;
+    s.MinFreeMB = 0;
     ResetSettingsToDefaults(s);
+    EXPECT_EQ(s.RetentionDays, 0);
+    EXPECT_EQ(s.RetentionMaxMB, 0);
+    EXPECT_EQ(s.MinFreeMB, 1024);
     EXPECT_TRUE(s.SnapScreen);
     EXPECT_EQ(s.FrameColor, 0xFF2020);
     EXPECT_FALSE(s.HourlyImages);

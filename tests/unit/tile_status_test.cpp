@@ -111,3 +111,20 @@ TEST(TileStatus, AFailedCycleShowsTheLastGoodOneUntilTheNextGoodCycle) {
     EXPECT_EQ(neverGood.Badge(fresh, At(14, 3)), QString());
     EXPECT_EQ(neverGood.Badge(fresh, At(14, 45)), QStringLiteral("更新なし 44分"));
 }
+
+TEST(TileStatus, BadgeWhileSavingIsStopped) {
+    const TDateTime newest = At(14, 0);
+    TCycleReport report = Report(true, "", newest);
+    report.SavingStopped = true;
+    TTileStatus status;
+    status.Apply(report);
+    EXPECT_EQ(status.Badge(newest, newest + 0.5), QStringLiteral("保存停止: 空き容量不足"))
+        << "wins over an old picture";
+    report.Ok = false;
+    status.Apply(report);
+    EXPECT_EQ(status.Badge(newest, newest), QStringLiteral("⚠ 14:00")) << "a failed cycle wins";
+    report.Ok = true;
+    report.SavingStopped = false;
+    status.Apply(report);
+    EXPECT_EQ(status.Badge(newest, newest), QString());
+}

@@ -60,6 +60,7 @@ TFileManagerForm::TFileManagerForm(IniFile& ini, const TGetVolsList& volsList,
     SetListBox();
     FDefaultIcon = QPixmap(QStringLiteral(":/DefaultIcon.png"));
     BtnEvery2min->setChecked(true);
+    SetDeleteButtons(true);
 
     connect(FThumbnails.get(), &TThumbnailWorker::ThumbnailReady, this,
             &TFileManagerForm::ThumbnailReady);
@@ -233,6 +234,10 @@ void TFileManagerForm::ClearFileList() {
 void TFileManagerForm::BtnDisplayClick() {
     ListView1->clear();
     ClearFileList();
+    // Until a folder is found, no listing is shown and no folder can be deleted.
+    FShownFolder.clear();
+    FShownCamera.clear();
+    SetDeleteButtons(!FDeleter->Busy());
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     const QString imageFolder = Settings().ImageFolder.get();
     if (selected.isEmpty() || imageFolder.isEmpty())
@@ -245,6 +250,8 @@ void TFileManagerForm::BtnDisplayClick() {
     Edit1->setText(folder);
     FShownFolder = folder;
     FShownCamera = camera;
+    FShownEvery2min = FEvery2min;
+    SetDeleteButtons(!FDeleter->Busy());
     GetFiles(folder);
 }
 

@@ -60,7 +60,8 @@ public:
     void BtnDisplayClick();
     void BtnEvery2minClick();
     void BtnEvery60minClick();
-    // "このフォルダを削除": the folder shown in the folder line, after a question.
+    // "このフォルダを削除": the folder of the listing shown, after a question; disabled while
+    // no listing is shown.
     void BtnDeleteThisFolderClick();
     // "この時間以前のファイルを全削除": every picture of the selected camera before the panel's
     // hour.
@@ -140,14 +141,17 @@ private:
     std::vector<TFileListRec> FFileList;
     QPixmap FDefaultIcon;
     bool FEvery2min = true;
-    // The folder in the folder line and its camera.
+    // The folder of the listing shown, its camera and its mode; empty while no listing is
+    // shown (the folder line may still name an earlier one).
     QString FShownFolder;
     QString FShownCamera;
+    bool FShownEvery2min = true;
     quint64 FListing = 0;
     int FThumbnailsPending = 0;
     int FWheelDelta = 0;
     TDeleteKind FDeleteKind = TDeleteKind::Folder;
     QString FDeleteTarget;
+    bool FDeleteEvery2min = true;
     // Last: their threads stop first when the window goes.
     std::unique_ptr<TTimelapseDialog> FTimelapse;
     std::unique_ptr<TThumbnailWorker> FThumbnails;

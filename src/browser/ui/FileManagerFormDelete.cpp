@@ -50,7 +50,7 @@ void TFileManagerForm::Notice(const QString& text) {
 }
 
 void TFileManagerForm::SetDeleteButtons(bool enabled) {
-    BtnDeleteThisFolder->setEnabled(enabled);
+    BtnDeleteThisFolder->setEnabled(enabled && !FShownFolder.isEmpty());
     BtnDeleteFoldersBefore->setEnabled(enabled);
 }
 
@@ -60,6 +60,7 @@ void TFileManagerForm::StartDelete(TDeleteKind kind, const QString& target,
         return;
     FDeleteKind = kind;
     FDeleteTarget = target;
+    FDeleteEvery2min = FShownEvery2min;
     SetDeleteButtons(false);
 }
 
@@ -98,6 +99,9 @@ void TFileManagerForm::DeletePlanned(const TDeletePlan& plan) {
         Notice(FDeleteTarget + QStringLiteral("の画像はありません。"));
     } else if (FDeleteKind == TDeleteKind::Folder) {
         question = QStringLiteral("このフォルダを削除します。\n%1\n").arg(FDeleteTarget);
+        if (!FDeleteEvery2min)
+            question +=
+                QStringLiteral("この日の1時間ごとのフォルダ（2分毎の画像）も削除されます。\n");
     } else {
         question = FDeleteTarget + QStringLiteral("の画像をすべて削除します。\n");
     }
@@ -112,8 +116,8 @@ void TFileManagerForm::DeletePlanned(const TDeletePlan& plan) {
 void TFileManagerForm::DeleteExecuted(const TDeleteOutcome& outcome) {
     SetDeleteButtons(true);
     if (outcome.Failed > 0)
-        Notice(QStringLiteral(
-                   "削除できなかったファイルが %1 個あります。詳しくはエラーログをご覧ください。")
+        Notice(QStringLiteral("削除できなかったファイルまたは読めなかったフォルダが %1 個あります。"
+                              "詳しくはエラーログをご覧ください。")
                    .arg(outcome.Failed));
     // The folder line names no folder once its folder is gone.
     if (!FShownFolder.isEmpty() && !QFileInfo::exists(FShownFolder)) {

@@ -1,6 +1,7 @@
 #include "settings/ui/OrvaneOptionsForm.h"
 
 #include "common/ProgramFolders.h"
+#include "retention/ImageFolderSummary.h"
 #include "settings/IniFile.h"
 #include "settings/OptionValues.h"
 #include "settings/Settings.h"
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -39,7 +41,7 @@ void ShowSoundBox(QWidget* parent, const QString& text) {
 
 TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
-      FHooks(std::move(hooks)) {
+      FHooks(std::move(hooks)), FFolderSummary(std::make_unique<TImageFolderSummaryWorker>()) {
     setWindowTitle(QStringLiteral("設定"));
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
@@ -127,6 +129,9 @@ void TOrvaneOptionsForm::ShowSettings() {
     TrackBar1->setValue(s.SoundVolume);
     FeedBox->setChecked(s.FeedEnabled);
     FeedIntervalBox->SetPosition(s.FeedInterval);
+    RetentionDaysBox->setValue(s.RetentionDays);
+    RetentionMaxMBBox->setValue(s.RetentionMaxMB);
+    MinFreeMBBox->setValue(s.MinFreeMB);
 }
 
 void TOrvaneOptionsForm::Button3Click() {
@@ -138,6 +143,8 @@ void TOrvaneOptionsForm::Button3Click() {
 
 void TOrvaneOptionsForm::PageControl1Change(int index) {
     Button2->setVisible(PageControl1->widget(index) == TabSheet2);
+    if (PageControl1->widget(index) == TabSheet4 && isVisible())
+        RefreshImageFolderInfo();
 }
 
 void TOrvaneOptionsForm::PlayFile(const QString& filename) {
@@ -149,5 +156,7 @@ bool TOrvaneOptionsForm::event(QEvent* e) {
     // FormActivate: lifted above the other windows once, without staying on top.
     if (e->type() == QEvent::WindowActivate)
         raise();
+    if (e->type() == QEvent::Show && PageControl1->currentWidget() == TabSheet4)
+        RefreshImageFolderInfo();
     return QWidget::event(e);
 }

@@ -20,11 +20,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class TAudioEx;
 class TSoundAlarm;
+class TImageFolderSummaryWorker;
 class TUpDown;
 
 // The choosers the dialog opens; tests answer them without a window.
@@ -36,6 +38,8 @@ struct TOptionsHooks {
     TColorBox::TChooser ChooseColor;
     // Tells why the test play does not sound.
     std::function<void(QWidget* parent, const QString& text)> ShowSoundMessage;
+    // Tells the user why a choice was refused.
+    std::function<void(QWidget* parent, const QString& text)> Notice;
 };
 
 class TOrvaneOptionsForm : public QWidget, public TSoundPlayer {
@@ -88,6 +92,11 @@ public:
     QLabel* NextTimeBox = nullptr;
     QLineEdit* LabeledEdit7 = nullptr;
     QPushButton* Button8 = nullptr;
+    QSpinBox* RetentionDaysBox = nullptr;
+    QSpinBox* RetentionMaxMBBox = nullptr;
+    QSpinBox* MinFreeMBBox = nullptr;
+    // The image folder's size, picture count and free space, counted when the tab is shown.
+    QLabel* ImageFolderInfo = nullptr;
 
     // 噴火速報
     QCheckBox* CheckBox6 = nullptr;
@@ -160,6 +169,7 @@ private:
     void Button6Click();
     void Button7Click();
     void Button8Click();
+    void RefreshImageFolderInfo();
     void ButtonedEdit1RightButtonClick();
     void ToolButton1Click();
     void ToolButton2Click();
@@ -172,4 +182,5 @@ private:
     TOptionsHooks FHooks;
     // Plays through Audio and tells why a sound cannot sound.
     std::unique_ptr<TSoundAlarm> FAlarm;
+    std::unique_ptr<TImageFolderSummaryWorker> FFolderSummary;
 };

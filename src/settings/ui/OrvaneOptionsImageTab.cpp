@@ -1,20 +1,46 @@
-// The 画像 tab: saving the pictures, the hourly archiver and the image folder.
+// The 画像 tab: saving the pictures, the hourly archiver, the image folder, and how long and how
+// many pictures are kept.
 #include "settings/ui/OrvaneOptionsForm.h"
 
+#include "retention/ImageFolderSummary.h"
+#include "settings/ImageFolderRule.h"
 #include "settings/Settings.h"
 #include "settings/ui/OptionControls.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 QString AskFolder(QWidget* parent) {
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("画像フォルダの選択"),
                                              QString(), QFileDialog::ShowDirsOnly);
+}
+
+void WarnUser(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("設定"), text);
+}
+
+// A number box from 0 to highest that writes its value into the setting whenever it changes; 0
+// shows as offText.
+QSpinBox* SettingBox(QWidget* parent, const QString& caption, int y, int highest,
+                     const QString& suffix, const QString& offText, std::atomic<int>& setting) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(10, y, 100, 20);
+    auto* box = new QSpinBox(parent);
+    box->setGeometry(110, y, 120, 20);
+    box->setRange(0, highest);
+    box->setSuffix(suffix);
+    box->setSpecialValueText(offText);
+    box->setGroupSeparatorShown(true);
+    QObject::connect(box, &QSpinBox::valueChanged, box, [&setting](int value) { setting = value; });
+    return box;
 }
 } // namespace
 
@@ -23,7 +49,7 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     TSettings& s = Settings();
 
     auto* groupBox4 = new QGroupBox(QStringLiteral("画像保存"), tab);
-    groupBox4->setGeometry(8, 4, 418, 150);
+    groupBox4->setGeometry(8, 4, 418, 144);
     ImageAutoSaveBox = new QCheckBox(QStringLiteral("自動的に保存する"), groupBox4);
     ImageAutoSaveBox->setGeometry(10, 18, 300, 20);
     BindCheckBox(ImageAutoSaveBox, s.ImageAutoSave);
@@ -43,13 +69,45 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     Button8 = new QPushButton(QStringLiteral("参照"), groupBox4);
     Button8->setGeometry(334, 112, 74, 25);
     connect(Button8, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button8Click);
+
+    auto* groupBox9 = new QGroupBox(QStringLiteral("保存期間と空き容量"), tab);
+    groupBox9->setGeometry(8, 150, 418, 84);
+    RetentionDaysBox = SettingBox(groupBox9, QStringLiteral("保存期間:"), 14, kMaxRetentionDays,
+                                  QStringLiteral(" 日"), QStringLiteral("無期限"), s.RetentionDays);
+    RetentionMaxMBBox =
+        SettingBox(groupBox9, QStringLiteral("容量の上限:"), 36, kMaxRetentionMB,
+                   QStringLiteral(" MB"), QStringLiteral("無制限"), s.RetentionMaxMB);
+    MinFreeMBBox = SettingBox(groupBox9, QStringLiteral("最低空き容量:"), 58, kMaxMinFreeMB,
+                              QStringLiteral(" MB"), QStringLiteral("保存を止めない"), s.MinFreeMB);
+    ImageFolderInfo = new QLabel(groupBox9);
+    ImageFolderInfo->setGeometry(244, 14, 166, 64);
+    ImageFolderInfo->setWordWrap(true);
+    ImageFolderInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(FFolderSummary.get(), &TImageFolderSummaryWorker::Ready, ImageFolderInfo,
+            [this](const TImageFolderSummary& summary) {
+                ImageFolderInfo->setText(ImageFolderSummaryText(summary));
+            });
     return tab;
+}
+
+void TOrvaneOptionsForm::RefreshImageFolderInfo() {
+    ImageFolderInfo->setText(QStringLiteral("画像フォルダ: 計算中…"));
+    FFolderSummary->Start(Settings().ImageFolder);
 }
 
 void TOrvaneOptionsForm::Button8Click() {
     const QString folder = (FHooks.ChooseFolder ? FHooks.ChooseFolder : AskFolder)(this);
     if (folder.isEmpty())
         return;
+    // Deleting at exit and the retention rules work in the image folder.
+    if (!ImageFolderRefusal(folder, QDir::homePath()).isEmpty()) {
+        (FHooks.Notice ? FHooks.Notice : WarnUser)(
+            this, QStringLiteral("ホームフォルダとその上のフォルダは画像フォルダにできません。\n") +
+                      folder);
+        return;
+    }
     LabeledEdit7->setText(folder);
     Settings().ImageFolder = folder;
+    Settings().ImageFolderText = folder;
+    RefreshImageFolderInfo();
 }

@@ -1,0 +1,45 @@
+#include "retention/ImageFolderSummary.h"
+
+#include "deletion/DeletePlan.h"
+#include "retention/FreeSpace.h"
+#include "retention/ImageFolderScan.h"
+
+#include <QLocale>
+
+QString ImageFolderSummaryText(const TImageFolderSummary& summary) {
+    const QLocale numbers(QLocale::English);
+    QString text = QStringLiteral("画像フォルダ: %1 MB\n画像 %2 枚")
+                       .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
+    if (summary.FreeBytes)
+        text += QStringLiteral("\n空き: %1 MB")
+                    .arg(numbers.toString(*summary.FreeBytes / (1024 * 1024)));
+    return text;
+}
+
+TImageFolderSummaryWorker::TImageFolderSummaryWorker(QObject* parent) : QObject(parent) {}
+
+TImageFolderSummaryWorker::~TImageFolderSummaryWorker() {
+    FThread.request_stop();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TImageFolderSummaryWorker::Start(const QString& folder) {
+    FThread.request_stop();
+    if (FThread.joinable())
+        FThread.join();
+    const quint64 count = ++FCount;
+    FThread = std::jthread([this, folder, count](const std::stop_token& stop) {
+        const TImageFolderScan scan = ScanImageFolder(folder, stop);
+        if (stop.stop_requested())
+            return;
+        const TImageFolderSummary summary{scan.TotalBytes, scan.TotalPictures, FreeBytesOf(folder)};
+        QMetaObject::invokeMethod(
+            this,
+            [this, count, summary] {
+                if (count == FCount)
+                    Q_EMIT Ready(summary);
+            },
+            Qt::QueuedConnection);
+    });
+}

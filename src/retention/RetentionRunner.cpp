@@ -1,0 +1,87 @@
+#include "retention/RetentionRunner.h"
+
+#include "common/FreeMemory.h"
+#include "settings/Settings.h"
+
+TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules rules, TDateTime now,
+                                   const std::stop_token& stop,
+                                   const std::function<void()>& onEntry) {
+    // Without a cap only the old pictures matter: a folder of half a million pictures is then
+    // not held in memory whole.
+    std::function<bool(TDateTime)> keep;
+    if (rules.MaxMB == 0) {
+        const TDateTime oldest = RetentionOldest(now, rules);
+        keep = [oldest](TDateTime time) {
+            return time < oldest;
+        };
+    }
+    const TImageFolderScan scan = ScanImageFolder(imageFolder, stop, onEntry, keep);
+    TRetentionOutcome outcome;
+    // A stopped read knows too little of the sizes to apply the cap.
+    if (stop.stop_requested() || scan.Root.empty())
+        return outcome;
+    const TDeleteOutcome deleted = ExecuteDeletePlan(
+        PlanRetention(scan, now, rules), QStringLiteral("TRetentionRunner.RunPass"), stop);
+    outcome.Pictures = deleted.DeletedPictures;
+    outcome.Bytes = deleted.DeletedBytes;
+    outcome.Failed = deleted.Failed;
+    return outcome;
+}
+
+QString RetentionLogText(const TRetentionOutcome& outcome) {
+    QString text = QStringLiteral("保存期間: 画像 %1 枚（%2 MB）を削除しました")
+                       .arg(outcome.Pictures)
+                       .arg(MegabytesText(outcome.Bytes));
+    if (outcome.Failed > 0)
+        text +=
+            QStringLiteral("。%1 件は削除できませんでした（エラーログ参照）").arg(outcome.Failed);
+    return text;
+}
+
+TRetentionRunner::TRetentionRunner(TRetentionTiming timing, QObject* parent)
+    : QObject(parent), FTiming(std::move(timing)) {}
+
+TRetentionRunner::~TRetentionRunner() {
+    Terminate();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TRetentionRunner::Start() {
+    if (!FThread.joinable())
+        FThread = std::jthread([this](const std::stop_token& stop) { Execute(stop); });
+}
+
+void TRetentionRunner::Terminate() {
+    FThread.request_stop();
+}
+
+void TRetentionRunner::Execute(const std::stop_token& stop) {
+    using Clock = std::chrono::steady_clock;
+    auto due = Clock::now() + FTiming.FirstDelay;
+    for (;;) {
+        {
+            std::unique_lock lock(FLock);
+            FWake.wait_until(lock, stop, due, [] { return false; });
+        }
+        if (stop.stop_requested())
+            return;
+        const TRetentionRules rules{Settings().RetentionDays, Settings().RetentionMaxMB};
+        if (rules.Active()) {
+            const TRetentionOutcome outcome = RunRetentionPass(
+                Settings().ImageFolder.get(), rules, FTiming.Now(), stop, FTiming.OnEntry);
+            // The pass's lists of a large folder are gone; their room need not stay.
+            ReturnFreedMemory();
+            if (stop.stop_requested())
+                return;
+            // Delivered on this object's thread; a queued call dies with the object.
+            QMetaObject::invokeMethod(
+                this, [this, outcome] { Q_EMIT PassFinished(outcome); }, Qt::QueuedConnection);
+        }
+        // A pass that ran long skips the times it passed rather than running again at once.
+        const auto now = Clock::now();
+        do
+            due += FTiming.Period;
+        while (due <= now);
+    }
+}

@@ -1,0 +1,174 @@
+// The retention rules over a tree made here: which pictures go by age and by size, and what is
+// never touched.
+#include "TestSupport.h"
+#include "dates/DateHelpers.h"
+#include "retention/RetentionRunner.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+constexpr qint64 kHalfMB = 512 * 1024;
+
+// Now, on the agency's clock, for every row.
+TDateTime Now() {
+    return StrToDateEx(QStringLiteral("20240615120000"));
+}
+
+// Pictures, oldest first, taking turns between the two cameras.
+const char* const kPictures[] = {
+    "camB/2024/05/01/20240501120000_503.jpg", // 45 days, hourly archive
+    "camA/2024/05/16/11/20240516110000.jpg",  // 30 days and 1 hour
+    "camA/2024/05/16/12/20240516120000.jpg",  // exactly 30 days
+    "camB/2024/06/10/12/20240610120000.jpg",  // 5 days
+    "camA/2024/06/14/20240614120000_503.jpg", // 1 day, hourly archive
+    "camB/2024/06/15/11/20240615110000.jpg",  // 1 hour
+};
+
+// Never the rules' to delete, however old.
+const char* const kKept[] = {
+    "notes.txt",
+    "camA/2024/05/01/notes.txt",
+    "camA/2024/05/01/2024050100000.jpg",        // 13 digits
+    "camA/2024/05/01/20240230120000.jpg",       // no such day
+    "camA/2024/04/01/20240401000000.JPG",       // not the program's ".jpg"
+    "camA/2024/04/02/03/20240402040000.jpg",    // in another hour's folder
+    "camA/2024/04/02/extra/20240402000000.jpg", // not in a dated folder
+    "噴火/20240501_1200 camB/20240501120000.jpg",
+};
+
+// Folders that the removal of each of the oldest pictures leaves empty, the older ones gone.
+const std::vector<std::vector<const char*>> kEmptied = {
+    {"camB/2024/05/01", "camB/2024/05"},
+    {"camA/2024/05/16/11"},
+    {"camA/2024/05/16/12", "camA/2024/05/16"},
+    {"camB/2024/06/10/12", "camB/2024/06/10"},
+};
+
+class RetentionTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeTree(QStringLiteral("Images")); }
+
+    void MakeTree(const QString& name) {
+        images.setPath(app.file(name));
+        for (const char* picture : kPictures)
+            Make(QString::fromUtf8(picture), kHalfMB);
+        for (const char* file : kKept)
+            Make(QString::fromUtf8(file), kHalfMB);
+        // A camera folder that is a link, a dated folder that is a link, and a link named as a
+        // picture, all to old pictures outside the image folder: none is followed.
+        const QString outside = app.file(QStringLiteral("outside"));
+        const QString old = outside + QStringLiteral("/2024/01/01/20240101000000.jpg");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(old).path()) && WriteWholeFile(old, "x"));
+        ASSERT_TRUE(QFile::link(outside, Path("camLink")));
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/2024"), Path("camA/2023")));
+        ASSERT_TRUE(QFile::link(old, Path("camA/2024/05/01/20240501000000.jpg")));
+    }
+
+    QString Path(const char* relative) const {
+        return images.filePath(QString::fromUtf8(relative));
+    }
+    void Make(const QString& relative, qint64 bytes) {
+        const QString path = images.filePath(relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        // Sparse: the size counts, not what is written.
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(bytes));
+    }
+    // Every entry below the image folder, links not entered.
+    QStringList Tree() const {
+        QStringList entries;
+        QDirIterator it(images.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << images.relativeFilePath(it.next());
+        entries.sort();
+        return entries;
+    }
+
+    TempAppPath app;
+    QDir images{app.file(QStringLiteral("Images"))};
+};
+} // namespace
+
+TEST_F(RetentionTest, OldestPicturesGoByAgeAndBySizeAndNothingElse) {
+    struct Case {
+        const char* name;
+        TRetentionRules rules;
+        int deleted; // the oldest pictures of kPictures that go
+    };
+    const Case cases[] = {
+        {"off", {0, 0}, 0},
+        {"30 days: exactly 30 days stays", {30, 0}, 2},
+        {"10 days", {10, 0}, 3},
+        {"2 MB: the oldest across both cameras", {0, 2}, 2},
+        {"1 MB", {0, 1}, 4},
+        {"3 MB: within the cap", {0, 3}, 0},
+        {"10 days and 2 MB: the days decide", {10, 2}, 3},
+        {"40 days and 1 MB: the cap decides", {40, 1}, 4},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTree(QStringLiteral("Images%1").arg(++row));
+        const QStringList before = Tree();
+        const TRetentionOutcome outcome = RunRetentionPass(images.path(), c.rules, Now());
+        EXPECT_EQ(outcome.Pictures, c.deleted);
+        EXPECT_EQ(outcome.Bytes, c.deleted * kHalfMB);
+        EXPECT_EQ(outcome.Failed, 0);
+        QStringList expected = before;
+        for (int i = 0; i < c.deleted; ++i) {
+            expected.removeOne(QString::fromUtf8(kPictures[i]));
+            for (const char* folder : kEmptied[i])
+                expected.removeOne(QString::fromUtf8(folder));
+        }
+        EXPECT_EQ(Tree().join(QLatin1Char('\n')).toStdString(),
+                  expected.join(QLatin1Char('\n')).toStdString());
+    }
+    EXPECT_TRUE(
+        QFileInfo::exists(app.file(QStringLiteral("outside/2024/01/01/20240101000000.jpg"))));
+}
+
+TEST_F(RetentionTest, FilesThatVanishDuringAPassAndOddNamesDoNotStopIt) {
+    // A camera folder and a picture whose names are not UTF-8.
+    const std::string odd = QFile::encodeName(images.path()).toStdString() +
+                            "/cam\xff/2024/05/01/20240501000000\xfe.jpg";
+    std::filesystem::create_directories(std::filesystem::path(odd).parent_path());
+    ASSERT_TRUE(std::ofstream(odd) << "x");
+    const TImageFolderScan scan = ScanImageFolder(images.path());
+    ASSERT_TRUE(scan.Complete);
+    ASSERT_EQ(scan.Pictures.size(), std::size(kPictures) + 1);
+    // Gone between reading the tree and deleting.
+    ASSERT_TRUE(QFile::remove(Path(kPictures[0])));
+    ASSERT_TRUE(QDir(Path("camA/2024/05/16/11")).removeRecursively());
+    const TDeleteOutcome outcome =
+        ExecuteDeletePlan(PlanRetention(scan, Now(), {10, 0}), QStringLiteral("Test.Retention"));
+    EXPECT_EQ(outcome.Failed, 0);
+    EXPECT_EQ(outcome.DeletedPictures, 2);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(odd)));
+    EXPECT_FALSE(QFileInfo::exists(Path(kPictures[2])));
+    EXPECT_TRUE(QFileInfo::exists(Path(kPictures[3])));
+}
+
+TEST_F(RetentionTest, TheScanCountsEveryFileForTheDialog) {
+    const TImageFolderScan scan = ScanImageFolder(images.path());
+    EXPECT_EQ(scan.TotalBytes,
+              static_cast<qint64>(std::size(kPictures) + std::size(kKept)) * kHalfMB);
+    // Every ".jpg" of any case, that is all but the two notes; links are not counted.
+    EXPECT_EQ(scan.TotalPictures, static_cast<int>(std::size(kPictures) + std::size(kKept)) - 2);
+    EXPECT_EQ(ScanImageFolder(app.file(QStringLiteral("missing"))).Complete, false);
+}
+
+TEST(RetentionText, SaysWhatWentAndWhatCouldNotGo) {
+    EXPECT_EQ(RetentionLogText({3, 1572864, 0}),
+              QStringLiteral("保存期間: 画像 3 枚（1.5 MB）を削除しました"));
+    EXPECT_EQ(RetentionLogText({3, 1572864, 2}),
+              QStringLiteral("保存期間: 画像 3 枚（1.5 MB）を削除しました。2 件は削除できません"
+                             "でした（エラーログ参照）"));
+}
