@@ -3,14 +3,12 @@
 // a picture's name begins with its 14-digit time (yyyyMMddhhmmss, Japan time) and ends in
 // ".jpg"; it lies in its camera's folder for the year, month, day and, for the tiles' pictures,
 // the hour of that time.
+#include "common/EruptionFolder.h"
 #include "dates/DateTime.h"
 
 #include <span>
 #include <string>
 #include <string_view>
-
-// The eruption folder beside the camera folders: its copies are never the rules' to delete.
-inline constexpr std::string_view kEruptionFolderName = "噴火";
 
 // A name ending in ".jpg" (in any letter case when anyCase).
 bool IsJpgName(std::string_view name, bool anyCase);

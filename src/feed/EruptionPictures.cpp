@@ -3,6 +3,7 @@
 #include "browser/SavedPictures.h"
 #include "camera/SafeFileName.h"
 #include "common/ErrorLog.h"
+#include "common/EruptionFolder.h"
 #include "common/Folders.h"
 #include "dates/AgencyTime.h"
 #include "settings/Settings.h"
@@ -35,7 +36,7 @@ TEruptionPictures::TEruptionPictures(std::function<TDateTime()> agencyNow)
 
 QString TEruptionPictures::Folder(const QString& imageFolder, const QString& volcano,
                                   TDateTime eruption) {
-    return imageFolder + QStringLiteral("/噴火/") +
+    return imageFolder + QLatin1Char('/') + EruptionFolderName() + QLatin1Char('/') +
            FormatDateTime(QStringLiteral("yyyyMMdd_hhmm"), eruption) + QLatin1Char(' ') + volcano;
 }
 

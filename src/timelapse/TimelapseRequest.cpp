@@ -1,14 +1,10 @@
 #include "timelapse/TimelapseRequest.h"
 
 #include "camera/SafeFileName.h"
+#include "common/EruptionFolder.h"
 #include "common/ProgramFolders.h"
 
 #include <QFileInfo>
-
-namespace {
-// The folder of the eruption bulletins beside the camera folders: no camera's pictures.
-const QString kEruptionFolder = QStringLiteral("噴火");
-} // namespace
 
 bool TimelapseFormatOfFile(const QString& path, TTimelapseFormat& format) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -31,15 +27,15 @@ QString TimelapseExtension(TTimelapseFormat format) {
 }
 
 bool IsTimelapseCamera(const QString& camera) {
-    return IsSafeFileName(camera) && camera != kEruptionFolder;
+    return IsSafeFileName(camera) && camera != EruptionFolderName();
 }
 
 QString TimelapseRequestProblem(const TTimelapseRequest& request) {
     if (const QString reason = UnsafeFileNameReason(request.Camera); !reason.isEmpty())
         return QStringLiteral("camera: ") + reason;
-    if (request.Camera == kEruptionFolder)
+    if (request.Camera == EruptionFolderName())
         return QStringLiteral("camera: %1 is the folder of the eruption bulletins")
-            .arg(kEruptionFolder);
+            .arg(EruptionFolderName());
     if (request.From <= 0 || request.To <= 0)
         return QStringLiteral("the range needs a from and a to time");
     if (TimelapseMinute(request.From) > TimelapseMinute(request.To))
