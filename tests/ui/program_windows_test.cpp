@@ -7,6 +7,7 @@
 #include "browser/ui/FileManagerForm.h"
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/GetVolsList.h"
+#include "feed/FeedMonitor.h"
 #include "settings/Settings.h"
 #include "settings/ui/OrvaneOptionsForm.h"
 
@@ -37,6 +38,7 @@ protected:
         SetAgencyBase(QString());
         Settings().HourlyImages = false;
         Settings().SokuhoEnabled = false;
+        Settings().FeedEnabled = true;
         Settings().SnapScreen = true;
         Settings().FrameColor = 0xFF2020;
     }
@@ -82,6 +84,11 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
     options.Button10->click();
     EXPECT_TRUE(sokuho.PollingEnabled());
     EXPECT_TRUE(sokuho.Timer1.isActive());
+    // So does the feed's watcher, on by default.
+    ASSERT_TRUE(windows->FeedMonitor->Running());
+    options.FeedBox->setChecked(false);
+    options.Button10->click();
+    EXPECT_FALSE(windows->FeedMonitor->Running());
 
     // The menus open their windows.
     for (const auto& [request, window] :
