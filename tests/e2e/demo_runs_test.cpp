@@ -63,15 +63,12 @@ QString IniValue(const QString& iniPath, const QString& section, const QString& 
 } // namespace
 
 TEST(DemoRuns, EachRunTalksToItsOwnSimulatorAndTheStoredAddressesStay) {
-    const QString binary = qEnvironmentVariable("TESMORA_BINARY");
-    ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("TESMORA_AGENCY_SIM"))
         << "TESMORA_AGENCY_SIM is not set";
     QTemporaryDir folder;
     const QString program = folder.filePath(QStringLiteral("tesmora"));
-    ASSERT_TRUE(QFile::copy(binary, program));
-    ASSERT_TRUE(
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+    const QString copy = CopyProgram(program);
+    ASSERT_TRUE(copy.isEmpty()) << copy.toStdString();
 
     // Addresses where nothing answers: a run that used them would fill no tile.
     const QString stored = QStringLiteral("http://127.0.0.1:9/stored/");

@@ -16,26 +16,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Every entry below folder, links not entered.
-QStringList Tree(const QString& folder) {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(folder).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
 class ImageFolderRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString binary = qEnvironmentVariable("TESMORA_BINARY");
-        ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
         program = folder.filePath(QStringLiteral("tesmora"));
-        ASSERT_TRUE(QFile::copy(binary, program));
-        ASSERT_TRUE(
-            QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+        const QString copy = CopyProgram(program);
+        ASSERT_TRUE(copy.isEmpty()) << copy.toStdString();
         ASSERT_GT(sim.Start(), 0);
     }
 
@@ -118,7 +104,7 @@ TEST_F(ImageFolderRun, DeletingAtExitTakesTheCameraFoldersBesideTheSettingsFileO
     // The working folder looks like an image folder too.
     Picture(working.path(), camera, 1);
     Write(working.filePath(QStringLiteral("keep.txt")));
-    const QStringList workingBefore = Tree(working.path());
+    const QStringList workingBefore = TreeBelow(working.path());
 
     Start();
     // The reopened tile saves its camera's pictures beside the settings file.
@@ -139,7 +125,7 @@ TEST_F(ImageFolderRun, DeletingAtExitTakesTheCameraFoldersBesideTheSettingsFileO
     left.sort();
     EXPECT_EQ(left, QStringList({QStringLiteral("Holiday"), QStringLiteral("Tesmora.ini"),
                                  QStringLiteral("notes.txt"), QStringLiteral("tesmora")}))
-        << Tree(folder.path()).join(QLatin1Char('\n')).toStdString();
+        << TreeBelow(folder.path()).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Holiday/IMG_0001.jpg"))));
-    EXPECT_EQ(Tree(working.path()), workingBefore);
+    EXPECT_EQ(TreeBelow(working.path()), workingBefore);
 }

@@ -32,13 +32,10 @@ QString IniValue(const QByteArray& ini, const QString& key) {
 } // namespace
 
 TEST(LastVols, ThreeCamerasReopenFourSecondsApartAndAreSavedAgain) {
-    const QString binary = qEnvironmentVariable("TESMORA_BINARY");
-    ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
     QTemporaryDir folder;
     const QString program = folder.filePath(QStringLiteral("tesmora"));
-    ASSERT_TRUE(QFile::copy(binary, program));
-    ASSERT_TRUE(
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+    const QString copy = CopyProgram(program);
+    ASSERT_TRUE(copy.isEmpty()) << copy.toStdString();
     AgencySim sim;
     ASSERT_GT(sim.Start(), 0);
 

@@ -56,9 +56,8 @@ public:
                     root.mkpath(QStringLiteral("lib/tesmora")));
         Bin = QDir(root.filePath(QStringLiteral("bin")));
         Program = Bin.filePath(QStringLiteral("tesmora"));
-        ASSERT_TRUE(QFile::copy(binary, Program));
-        ASSERT_TRUE(
-            QFile::setPermissions(Program, QFile::permissions(Program) | QFileDevice::ExeOwner));
+        const QString copy = CopyProgram(Program);
+        ASSERT_TRUE(copy.isEmpty()) << copy.toStdString();
         const QDir built = QFileInfo(binary).dir();
         ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("libtesmora-sound.so")),
                                 root.filePath(QStringLiteral("lib/tesmora/libtesmora-sound.so"))));

@@ -32,13 +32,10 @@ IniSections ParseIni(const QByteArray& bytes) {
 class StartStop : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString binary = qEnvironmentVariable("TESMORA_BINARY");
-        ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
         // A copy, not a link: the program's folder is where its file really lies.
         program = folder.filePath(QStringLiteral("tesmora"));
-        ASSERT_TRUE(QFile::copy(binary, program));
-        ASSERT_TRUE(
-            QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+        const QString copy = CopyProgram(program);
+        ASSERT_TRUE(copy.isEmpty()) << copy.toStdString();
         ASSERT_GT(sim.Start(), 0);
     }
 

@@ -3,6 +3,8 @@
 #include "common/AppGlobals.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -43,6 +45,27 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+QStringList TreeBelow(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+QString CopyProgram(const QString& path) {
+    const QString binary = qEnvironmentVariable("TESMORA_BINARY");
+    if (binary.isEmpty())
+        return QStringLiteral("TESMORA_BINARY is not set");
+    if (!QFile::copy(binary, path))
+        return QStringLiteral("cannot copy %1 to %2").arg(binary, path);
+    if (!QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner))
+        return QStringLiteral("cannot make %1 executable").arg(path);
+    return {};
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

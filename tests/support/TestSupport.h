@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <ctime>
 #include <functional>
@@ -42,6 +43,13 @@ private:
 
 QByteArray ReadWholeFile(const QString& path);
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// Every entry below folder as a path relative to it, sorted; links are listed, not entered.
+QStringList TreeBelow(const QString& folder);
+
+// Copies the program the build made (environment TESMORA_BINARY) to path, executable, for the
+// end-to-end tests; empty when it worked, otherwise what went wrong.
+QString CopyProgram(const QString& path);
 
 // Polls condition every 20 ms until it holds (true) or timeoutMs has passed (false); for tests
 // that watch another process, which sends no events.

@@ -86,15 +86,7 @@ protected:
         return QFileInfo(Path(relative)).exists() || QFileInfo(Path(relative)).isSymLink();
     }
     // Every entry under the image folder, links not entered.
-    QStringList Tree() const {
-        QStringList entries;
-        QDirIterator it(images.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            entries << images.relativeFilePath(it.next());
-        entries.sort();
-        return entries;
-    }
+    QStringList Tree() const { return TreeBelow(images.path()); }
     QString ErrorLog() const {
         return QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
     }

@@ -82,15 +82,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(bytes));
     }
     // Every entry below the image folder, links not entered.
-    QStringList Tree() const {
-        QStringList entries;
-        QDirIterator it(images.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            entries << images.relativeFilePath(it.next());
-        entries.sort();
-        return entries;
-    }
+    QStringList Tree() const { return TreeBelow(images.path()); }
 
     TempAppPath app;
     QDir images{app.file(QStringLiteral("Images"))};

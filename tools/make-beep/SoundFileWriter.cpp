@@ -1,6 +1,6 @@
 #include "SoundFileWriter.h"
 
-#include "sound/backend/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 #include <algorithm>
 #include <memory>

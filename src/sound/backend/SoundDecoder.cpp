@@ -1,6 +1,6 @@
 #include "sound/backend/SoundDecoder.h"
 
-#include "sound/backend/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 #include <QFileInfo>
 #include <mutex>

@@ -1,9 +1,8 @@
 // H.264 in MP4 through libavcodec's libx264 encoder, built into the module libtesmora-video.so.
+#include "ffmpeg/FfmpegHandles.h"
 #include "timelapse/VideoBackend.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -20,29 +19,9 @@ struct TFormatFreer {
         avformat_free_context(context);
     }
 };
-struct TCodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct TFrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct TPacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct TScalerFreer {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
-
-std::string AvError(const char* what, int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return std::string(what) + ": " + text;
-}
-
-void AvCheck(int code, const char* what) {
-    if (code < 0)
-        throw std::runtime_error(AvError(what, code));
-}
 
 // The libraries would write their notes and complaints to the terminal.
 void QuietLibraryOnce() {
@@ -148,10 +127,10 @@ private:
 
     int FHeight;
     std::unique_ptr<AVFormatContext, TFormatFreer> FFormat;
-    std::unique_ptr<AVCodecContext, TCodecFreer> FCodec;
+    TCodecPtr FCodec;
     AVStream* FStream = nullptr;
-    std::unique_ptr<AVFrame, TFrameFreer> FFrame;
-    std::unique_ptr<AVPacket, TPacketFreer> FPacket;
+    TFramePtr FFrame;
+    TPacketPtr FPacket;
     std::unique_ptr<SwsContext, TScalerFreer> FScaler;
     int64_t FNextPts = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Owners of FFmpeg's objects and its error codes turned into exceptions, for the decoder and for
-// the tool that encodes the program's alert sound.
+// Owners of FFmpeg's objects and its error codes turned into exceptions, for the sound module's
+// decoder, the video module's encoder and the tool that encodes the program's alert sound. Only
+// those link FFmpeg; the program itself never includes this.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
