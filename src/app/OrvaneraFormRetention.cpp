@@ -13,7 +13,6 @@
 #include "settings/Settings.h"
 
 #include <QDir>
-#include <QSystemTrayIcon>
 
 namespace {
 constexpr qint64 kBytesPerMB = 1024 * 1024;
@@ -38,11 +37,8 @@ void TOrvaneraForm::SaveGuardChanged(bool stopped, qint64 freeBytes) {
     AddLog(QStringLiteral("空き容量不足のため画像の保存を停止しました（空き %1 MB、最低 %2 MB）")
                .arg(freeBytes / kBytesPerMB)
                .arg(Settings().MinFreeMB.load()));
-    if (QSystemTrayIcon::isSystemTrayAvailable() && FTrayIcon->isVisible())
-        FTrayIcon->showMessage(QStringLiteral("Orvana"),
-                               QStringLiteral("空き容量が不足しているため、画像の保存を停止しま"
-                                              "した。空きができると自動的に再開します。"),
-                               QSystemTrayIcon::Information);
+    ShowTrayNotice(QStringLiteral("空き容量が不足しているため、画像の保存を停止しました。"
+                                  "空きができると自動的に再開します。"));
 }
 
 void TOrvaneraForm::StartRetention() {
