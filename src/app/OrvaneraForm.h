@@ -81,7 +81,7 @@ public:
     bool OpenVolcanoCamera(const QString& volcano);
     // The cameras shown whose names begin with volcano.
     QStringList VolcanoCameras(const QString& volcano) const;
-    // A notice from the tray icon, where there is a tray.
+    // A warning from the tray icon, where there is a tray; the icon shows itself for it.
     void ShowTrayMessage(const QString& title, const QString& text);
 
     // TTileHost
@@ -103,7 +103,7 @@ public:
     // Makes a dialog the strip opens transient for the strip, so that it is shown above it.
     // Called before the dialog is shown.
     void KeepAbove(QWidget& dialog);
-    // A message from the tray icon, where there is one.
+    // ShowTrayMessage under the tray icon's balloon title.
     void ShowTrayNotice(const QString& text);
 
     void SetScreenSnap(bool value) { FScreenSnap = value; }

@@ -78,8 +78,5 @@ void TOrvaneraForm::changeEvent(QEvent* e) {
 }
 
 void TOrvaneraForm::ShowTrayNotice(const QString& text) {
-    // A tray message needs the tray icon; the other places that say it do not. Its title is the
-    // tray icon's balloon title.
-    if (FTrayIcon->isVisible())
-        FTrayIcon->showMessage(QStringLiteral("Orvana"), text, QSystemTrayIcon::Warning);
+    ShowTrayMessage(QStringLiteral("Orvana"), text);
 }
