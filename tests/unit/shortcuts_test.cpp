@@ -121,10 +121,12 @@ TEST_F(ShortcutsTest, AnEntryStartsAProgramWhosePathHoldsBlanksQuotesAndJapanese
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString program = folder + QStringLiteral("/tesmora");
     const QString marker = Home() + QStringLiteral("/started");
-    // Writes its working folder and its arguments, one a line.
+    // Writes its working folder and its arguments, one a line, and only then names the file
+    // marker, so that the test never reads it half written.
+    const QByteArray quoted = "\"" + marker.toUtf8() + "\"";
     ASSERT_TRUE(
-        WriteWholeFile(program, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"" +
-                                    marker.toUtf8() + "\"\n"));
+        WriteWholeFile(program, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > " +
+                                    quoted + ".part && mv " + quoted + ".part " + quoted + "\n"));
     ASSERT_TRUE(
         QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
     const QString entry = Home() + QStringLiteral("/start.desktop");
@@ -137,7 +139,7 @@ TEST_F(ShortcutsTest, AnEntryStartsAProgramWhosePathHoldsBlanksQuotesAndJapanese
     launch.start(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
     ASSERT_TRUE(launch.waitForFinished(30000)) << "gio (package libglib2.0-bin) did not run";
     EXPECT_EQ(launch.exitCode(), 0);
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo(marker).size() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(marker); }));
     EXPECT_EQ(QString::fromUtf8(ReadWholeFile(marker)),
               folder + QStringLiteral("\n--minimized\na b\n%u\n"));
 }
