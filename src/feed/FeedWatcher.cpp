@@ -87,10 +87,6 @@ QString TFeedWatcher::ReportUrl(const QString& feedUrl, const QString& link, QSt
     return report.toString(QUrl::FullyEncoded);
 }
 
-void TFeedWatcher::Hand(std::function<void()> call) {
-    QMetaObject::invokeMethod(FReceiver.get(), std::move(call), Qt::QueuedConnection);
-}
-
 void TFeedWatcher::Run() {
     if (FStop->Sleep(std::chrono::milliseconds(F->Setup.Timing.FirstPollMs)))
         return;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 class TStopSignal;
 
@@ -75,7 +76,11 @@ private:
     void Run();
     void Poll();
     void Found(const TAtomFeed& feed, QDateTime& newest);
-    void Hand(std::function<void()> call);
+    // Runs call on the interface thread. The call is built inside invokeMethod, where Qt's
+    // hand-over lock (which ThreadSanitizer does not see) covers it.
+    template <typename TCall> void Hand(TCall&& call) {
+        QMetaObject::invokeMethod(FReceiver.get(), std::forward<TCall>(call), Qt::QueuedConnection);
+    }
 
     std::atomic<int> FIntervalSeconds;
     std::unique_ptr<TState> F;
