@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QThread>
 #include <ctime>
+#include <gtest/gtest.h>
 
 TempAppPath::TempAppPath() : FOldPath(AppPath()) {
     SetAppPath(FDir.path());
@@ -89,6 +90,12 @@ bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs) {
         QThread::msleep(5);
     }
     return true;
+}
+
+TDateTime DateTimeAt(int year, int month, int day, int hour, int minute) {
+    TDateTime value = 0;
+    EXPECT_TRUE(TryEncodeDateTime(year, month, day, hour, minute, 0, 0, value));
+    return value;
 }
 
 std::time_t JapanTime(int year, int month, int day, int hour, int minute) {

@@ -1,5 +1,7 @@
 #pragma once
 // Shared fixtures of the tests.
+#include "dates/DateTime.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -58,6 +60,9 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 // Like WaitFor, but runs the event loop meanwhile: for conditions that wait on queued signals
 // and timers of this process.
 bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = 30000);
+
+// The program's date-time value of a wall-clock minute; a date that does not exist fails the test.
+TDateTime DateTimeAt(int year, int month, int day, int hour, int minute = 0);
 
 // The time_t of a wall-clock minute in Japan, the agency's clock (UTC+9 all year).
 std::time_t JapanTime(int year, int month, int day, int hour, int minute);

@@ -50,12 +50,6 @@ private:
     bool FOpen = false;
 };
 
-TDateTime At(int year, int month, int day, int hour) {
-    TDateTime value = 0;
-    TryEncodeDateTime(year, month, day, hour, 0, 0, 0, value);
-    return value;
-}
-
 class FileManagerTest : public ::testing::Test {
 protected:
     FileManagerTest() {
@@ -84,7 +78,7 @@ protected:
             notices << text;
         };
         form = std::make_unique<TFileManagerForm>(ini, volsList, std::move(hooks));
-        form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12));
+        form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 12));
     }
 
     void Picture(const QString& relative, const QColor& colour, int width = 640) {
@@ -191,12 +185,12 @@ TEST_F(FileManagerTest, NoCameraOrNoFolderEmptiesTheListAndKeepsTheFolderLine) {
     ASSERT_EQ(form->ListView1->count(), 1);
     const QString shown = form->Edit1->text();
 
-    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 13));
+    form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 13));
     Display();
     EXPECT_EQ(form->ListView1->count(), 0);
     EXPECT_EQ(form->Edit1->text(), shown);
 
-    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12));
+    form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 12));
     Display();
     ASSERT_EQ(form->ListView1->count(), 1);
     form->ListBox1->clearSelection();
@@ -251,7 +245,7 @@ TEST_F(FileManagerTest, SecondListingDuringDecodingShowsOnlyTheSecond) {
     Select(QStringLiteral("camA"));
     Display();
     ASSERT_TRUE(QTest::qWaitFor([&] { return makerCalls > 0; }, kWaitMs));
-    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 13));
+    form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 13));
     Display();
     gate.Open();
     WaitForThumbnails();
@@ -275,7 +269,7 @@ TEST_F(FileManagerTest, ClosingTheWindowDropsTheThumbnailsStillQueued) {
     gate.Open();
     form->show();
     Select(QStringLiteral("camA"));
-    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 13));
+    form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 13));
     Display();
     WaitForThumbnails();
     EXPECT_TRUE(Near(Icon(0).pixel(40, 30), kBlue));
@@ -342,22 +336,22 @@ TEST_F(FileManagerTest, WheelOverThePanelStepsItsColumnAndNothingElse) {
     };
     const QPoint hour = layout.Hour.ToQRect().center();
     EXPECT_TRUE(turn(hour, -120));
-    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 12, 1, 13));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), DateTimeAt(2016, 12, 1, 13));
     EXPECT_TRUE(turn(layout.Month.ToQRect().center(), 120));
-    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 13));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), DateTimeAt(2016, 11, 1, 13));
     // Half notches add up to one step.
     turn(hour, 60);
-    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 13));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), DateTimeAt(2016, 11, 1, 13));
     turn(hour, 60);
-    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 12));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), DateTimeAt(2016, 11, 1, 12));
     // The gap after the year column and the unit character.
     EXPECT_TRUE(turn(QPoint(layout.Year.Right + 2, layout.Year.Top + 20), -120));
-    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 12));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), DateTimeAt(2016, 11, 1, 12));
 
     const QPoint outside = form->ListView1->mapTo(form.get(), QPoint(5, 5));
     EXPECT_FALSE(form->FormMouseWheelDown(outside, Qt::NoModifier));
     EXPECT_TRUE(form->FormMouseWheelDown(form->PaintBox1->mapTo(form.get(), hour), Qt::NoModifier));
-    EXPECT_EQ(form->DateTimePanel()->DateTime(), At(2016, 11, 1, 13));
+    EXPECT_EQ(form->DateTimePanel()->DateTime(), DateTimeAt(2016, 11, 1, 13));
 }
 
 TEST_F(FileManagerTest, OpensTheSelectedPictureInTheViewer) {
@@ -468,7 +462,7 @@ TEST_F(FileManagerDeleteTest, ConfirmDeletesExactlyTheShownFolderAndListsAgain) 
 TEST_F(FileManagerDeleteTest, ConfirmDeletesThePicturesBeforeTheHourOfThisCameraOnly) {
     answer = true;
     // The panel's minutes do not count: the hour shown is the limit.
-    form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12) + 0.02);
+    form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 12) + 0.02);
     form->BtnDeleteFoldersBefore->trigger();
     WaitForDeletion();
     EXPECT_EQ(questions.size(), 1);
@@ -483,7 +477,7 @@ TEST_F(FileManagerDeleteTest, ConfirmDeletesThePicturesBeforeTheHourOfThisCamera
 
 TEST_F(FileManagerDeleteTest, NothingBeforeTheTimeAsksNothing) {
     answer = true;
-    form->DateTimePanel()->SetDateTime(At(2016, 11, 1, 0));
+    form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 11, 1, 0));
     form->BtnDeleteFoldersBefore->trigger();
     WaitForDeletion();
     EXPECT_TRUE(questions.isEmpty());
@@ -494,12 +488,13 @@ TEST_F(FileManagerDeleteTest, NothingBeforeTheTimeAsksNothing) {
 TEST_F(FileManagerDeleteTest, AfterAListingThatFoundNoFolderThereIsNothingToDelete) {
     answer = true;
     const auto emptyListings = {
-        std::function<void()>([&] { form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 15)); }),
+        std::function<void()>(
+            [&] { form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 15)); }),
         std::function<void()>([&] { form->ListBox1->clearSelection(); }),
     };
     for (const auto& makeEmpty : emptyListings) {
         Select(QStringLiteral("camA"));
-        form->DateTimePanel()->SetDateTime(At(2016, 12, 1, 12));
+        form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 12));
         Display();
         ASSERT_EQ(form->ListView1->count(), 2);
         ASSERT_TRUE(form->BtnDeleteThisFolder->isEnabled());

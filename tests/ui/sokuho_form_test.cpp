@@ -28,12 +28,6 @@ public:
     QStringList Played;
 };
 
-TDateTime At(int year, int month, int day, int hour, int minute) {
-    TDateTime value = 0;
-    EXPECT_TRUE(TryEncodeDateTime(year, month, day, hour, minute, 0, 0, value));
-    return value;
-}
-
 QStringList RowTexts(const QTreeWidget& list, int row) {
     const QTreeWidgetItem* item = list.topLevelItem(row);
     return item ? QStringList{item->text(0), item->text(1), item->text(2)} : QStringList{};
@@ -170,7 +164,7 @@ TEST_F(SokuhoFormTest, FirstTimerPollAnnouncesTheTopmostBulletin) {
     EXPECT_EQ(Player.Played, QStringList{Settings().SoundFile.get()});
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
-    EXPECT_EQ(Settings().LastDateTime.load(), At(2024, 5, 1, 12, 5));
+    EXPECT_EQ(Settings().LastDateTime.load(), DateTimeAt(2024, 5, 1, 12, 5));
     // Later polls come SokuhoInterval seconds after the end of the previous one.
     EXPECT_TRUE(form->Timer1.isActive());
     EXPECT_EQ(form->Timer1.interval(), 180000);
@@ -194,7 +188,7 @@ TEST_F(SokuhoFormTest, EqualTimeIsNotAnnouncedAMinuteNewerIs) {
     EXPECT_EQ(Player.Played.size(), 2);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->TitleBox->toPlainText().contains(QStringLiteral("桜島")));
-    EXPECT_EQ(Settings().LastDateTime.load(), At(2024, 5, 1, 12, 6));
+    EXPECT_EQ(Settings().LastDateTime.load(), DateTimeAt(2024, 5, 1, 12, 6));
 }
 
 TEST_F(SokuhoFormTest, TwoNewBulletinsAnnounceOnlyTheTopmostAndListBoth) {
@@ -253,7 +247,7 @@ TEST_F(SokuhoFormTest, ANewBulletinWhosePageYieldsNoTextIsStillAnnouncedWithItsR
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     EXPECT_EQ(form->TitleBox->toPlainText(), QStringLiteral("浅間山　噴火速報\n2024/05/01 12:05"));
-    EXPECT_EQ(Settings().LastDateTime.load(), At(2024, 5, 1, 12, 5));
+    EXPECT_EQ(Settings().LastDateTime.load(), DateTimeAt(2024, 5, 1, 12, 5));
     EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFunkaSokuhoForm.GetInfo:")), 1)
         << ErrorLog().toStdString();
 
@@ -324,7 +318,7 @@ TEST_F(SokuhoFormTest, AFailedDetailDownloadIsAnnouncedAtTheNextPoll) {
     Try(*form);
     EXPECT_EQ(Player.Played.size(), 1);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(Settings().LastDateTime.load(), At(2024, 5, 1, 12, 5));
+    EXPECT_EQ(Settings().LastDateTime.load(), DateTimeAt(2024, 5, 1, 12, 5));
 }
 
 TEST_F(SokuhoFormTest, AFailedListDownloadIsLoggedAndLeavesTheListEmpty) {
@@ -362,7 +356,7 @@ TEST_F(SokuhoFormTest, DoubleClickShowsAnOlderBulletinWithoutSound) {
     EXPECT_TRUE(form->TitleBox->toPlainText().contains(QStringLiteral("浅間山")));
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     EXPECT_EQ(Player.Played.size(), 1);
-    EXPECT_EQ(Settings().LastDateTime.load(), At(2024, 5, 1, 12, 6));
+    EXPECT_EQ(Settings().LastDateTime.load(), DateTimeAt(2024, 5, 1, 12, 6));
 }
 
 TEST_F(SokuhoFormTest, TryRestartsTheCountdownAndLeavesTheStatusAlone) {

@@ -27,12 +27,6 @@
 namespace {
 constexpr int kWaitMs = 120000;
 
-TDateTime At(int year, int month, int day, int hour) {
-    TDateTime value = 0;
-    TryEncodeDateTime(year, month, day, hour, 0, 0, 0, value);
-    return value;
-}
-
 class TimelapseDialogTest : public ::testing::Test {
 protected:
     TimelapseDialogTest() {
@@ -65,7 +59,7 @@ protected:
         picture.fill(QColor(120, 90, 60));
         const QByteArray bytes = EncodeJpeg(picture, 90);
         for (int i = 0; i < count; ++i) {
-            const TDateTime time = At(2016, 12, 1, 12) + i * 120.0 / 86400.0;
+            const TDateTime time = DateTimeAt(2016, 12, 1, 12) + i * 120.0 / 86400.0;
             const QString path = images.filePath(
                 QStringLiteral("cam/") +
                 FormatDateTime(QStringLiteral("yyyy/MM/dd/hh/yyyyMMddhhmmss"), time) +
@@ -77,7 +71,7 @@ protected:
 
     std::unique_ptr<TTimelapseDialog> Dialog() {
         return std::make_unique<TTimelapseDialog>(images.path(), QStringLiteral("cam"),
-                                                  At(2016, 12, 1, 12), hooks);
+                                                  DateTimeAt(2016, 12, 1, 12), hooks);
     }
     // Starts the export of the dialog's day into name in the output folder.
     void Export(TTimelapseDialog& dialog, const QString& name, int formatIndex) {
@@ -112,7 +106,7 @@ TEST_F(TimelapseDialogTest, ButtonOpensTheDialogForTheSelectedCameraAtThePanelsD
     };
     browserHooks.Timelapse = hooks;
     TFileManagerForm form(ini, volsList, browserHooks);
-    form.DateTimePanel()->SetDateTime(At(2016, 12, 1, 12));
+    form.DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 12));
     EXPECT_EQ(form.BtnTimelapse->text(), QStringLiteral("タイムラプス"));
 
     form.BtnTimelapse->trigger();

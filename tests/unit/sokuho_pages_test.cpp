@@ -1,4 +1,5 @@
 // The bulletin list rows and the text block of a bulletin page.
+#include "TestSupport.h"
 #include "bulletin/SokuhoPages.h"
 #include "dates/DateTime.h"
 
@@ -6,12 +7,6 @@
 
 namespace {
 const QString kListUrl = QStringLiteral("https://example.jp/funkasokuho/");
-
-TDateTime At(int year, int month, int day, int hour, int minute) {
-    TDateTime value = 0;
-    EXPECT_TRUE(TryEncodeDateTime(year, month, day, hour, minute, 0, 0, value));
-    return value;
-}
 } // namespace
 
 TEST(SokuhoPages, RowsAreCutMarkerByMarker) {
@@ -29,18 +24,18 @@ TEST(SokuhoPages, RowsAreCutMarkerByMarker) {
          asama,
          true,
          {QStringLiteral("浅間山"), QStringLiteral("噴火速報"),
-          kListUrl + QStringLiteral("a1.html"), At(2024, 5, 1, 12, 5)}},
+          kListUrl + QStringLiteral("a1.html"), DateTimeAt(2024, 5, 1, 12, 5)}},
         {"Heisei time with an ideographic space",
          QStringLiteral("<tr><td class='volc_name'>桜島</td><td><a href=\"./b.html\">噴火速報</a>"
                         "</td><td class='issued_at'>平成28年12月　6日14時03分</td></tr>"),
          true,
          {QStringLiteral("桜島"), QStringLiteral("噴火速報"), kListUrl + QStringLiteral("b.html"),
-          At(2016, 12, 6, 14, 3)}},
+          DateTimeAt(2016, 12, 6, 14, 3)}},
         {"prefix in capitals",
          QString(asama).replace(0, 7, QStringLiteral("<TR><TD")),
          true,
          {QStringLiteral("浅間山"), QStringLiteral("噴火速報"),
-          kListUrl + QStringLiteral("a1.html"), At(2024, 5, 1, 12, 5)}},
+          kListUrl + QStringLiteral("a1.html"), DateTimeAt(2024, 5, 1, 12, 5)}},
         {"the cuts after the prefix are case-sensitive",
          asama.toUpper(),
          true,
@@ -107,7 +102,7 @@ TEST(SokuhoPages, ListPageKeepsTheFirstRowsAndSaysWhenItCut) {
     }
     const TSokuhoList list = SokuhoListPage(page, kListUrl, 5);
     EXPECT_EQ(list.Rows[2].URL, kListUrl + QStringLiteral("x.html"));
-    EXPECT_EQ(list.Rows[2].DateTime, At(2024, 5, 1, 9, 0));
+    EXPECT_EQ(list.Rows[2].DateTime, DateTimeAt(2024, 5, 1, 9, 0));
 }
 
 TEST(SokuhoPages, InfoBlockGivesThreeTitleLinesAndTheBody) {
