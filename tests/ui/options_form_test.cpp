@@ -623,7 +623,7 @@ TEST_F(OptionsFormSoundTest, AMissingSoundFileGivesWayToBeepAndIsToldOnceOrOnEve
     const QString missing = App.file(QStringLiteral("missing.wav"));
     Settings().SoundFile = missing;
     QStringList boxes;
-    Hooks.ShowSoundMessage = [&](QWidget* parent, const QString& text) {
+    Hooks.Notice = [&](QWidget* parent, const QString& text) {
         EXPECT_EQ(parent, Form.get());
         boxes << text;
     };

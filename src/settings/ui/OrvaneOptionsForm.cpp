@@ -30,8 +30,9 @@ constexpr int kHeight = 307;
 constexpr int kBottomPanelHeight = 35;
 constexpr int kTabWidth = 87;
 
-// Tells why the test play does not sound, without holding up the dialog.
-void ShowSoundBox(QWidget* parent, const QString& text) {
+// A warning under the dialog's title that does not hold up the dialog (the test play tells
+// through it from the sound player's callback).
+void ShowWarningBox(QWidget* parent, const QString& text) {
     auto* box =
         new QMessageBox(QMessageBox::Warning, parent->windowTitle(), text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -78,13 +79,17 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidge
         if (FAlarm)
             FAlarm->Ended();
     });
-    FAlarm = std::make_unique<TSoundAlarm>(
-        *Audio, ProgramFolders().SoundFile, [this](TSoundFailure, const QString& text, bool test) {
-            if (test)
-                (FHooks.ShowSoundMessage ? FHooks.ShowSoundMessage : ShowSoundBox)(this, text);
-            else
-                Q_EMIT SoundNotice(text);
-        });
+    FAlarm = std::make_unique<TSoundAlarm>(*Audio, ProgramFolders().SoundFile,
+                                           [this](TSoundFailure, const QString& text, bool test) {
+                                               if (test)
+                                                   Warn(text);
+                                               else
+                                                   Q_EMIT SoundNotice(text);
+                                           });
+}
+
+void TOrvaneOptionsForm::Warn(const QString& text) {
+    (FHooks.Notice ? FHooks.Notice : ShowWarningBox)(this, text);
 }
 
 TOrvaneOptionsForm::~TOrvaneOptionsForm() {

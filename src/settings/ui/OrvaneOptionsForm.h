@@ -36,9 +36,7 @@ struct TOptionsHooks {
     // A sound file, starting in startFolder; empty when the user cancels.
     std::function<QString(QWidget* parent, const QString& startFolder)> ChooseSoundFile;
     TColorBox::TChooser ChooseColor;
-    // Tells why the test play does not sound.
-    std::function<void(QWidget* parent, const QString& text)> ShowSoundMessage;
-    // Tells the user why a choice was refused.
+    // Warns the user: why a choice was refused, why the test play does not sound.
     std::function<void(QWidget* parent, const QString& text)> Notice;
 };
 
@@ -158,6 +156,8 @@ private:
     QWidget* BuildNetworkTab();
     QWidget* BuildLogTab();
     void BuildUserAgentList(QWidget* tab);
+    // A warning box, or the Notice hook where a test gives one.
+    void Warn(const QString& text);
 
     void ReadOptions();
     // Every control from the settings; each control's handler stores its value back.

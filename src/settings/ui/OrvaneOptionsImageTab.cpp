@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -21,10 +20,6 @@ namespace {
 QString AskFolder(QWidget* parent) {
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("画像フォルダの選択"),
                                              QString(), QFileDialog::ShowDirsOnly);
-}
-
-void WarnUser(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QStringLiteral("設定"), text);
 }
 
 // A number box from 0 to highest that writes its value into the setting whenever it changes; 0
@@ -101,9 +96,8 @@ void TOrvaneOptionsForm::Button8Click() {
         return;
     // Deleting at exit and the retention rules work in the image folder.
     if (!ImageFolderRefusal(folder, QDir::homePath()).isEmpty()) {
-        (FHooks.Notice ? FHooks.Notice : WarnUser)(
-            this, QStringLiteral("ホームフォルダとその上のフォルダは画像フォルダにできません。\n") +
-                      folder);
+        Warn(QStringLiteral("ホームフォルダとその上のフォルダは画像フォルダにできません。\n") +
+             folder);
         return;
     }
     LabeledEdit7->setText(folder);
