@@ -100,7 +100,8 @@ void TEruptionPictures::Keep(const TEruption& e, const QString& camera, const QS
         return;
     }
     const bool saved = !source.isEmpty() && QFileInfo(source).isFile();
-    const QByteArray content = saved ? ReadAll(source) : bytes;
+    // A picture that just arrived is in memory already; only one saved before is read back.
+    const QByteArray content = bytes.isEmpty() && saved ? ReadAll(source) : bytes;
     if (content.isEmpty())
         return;
     // Two cameras may name their pictures alike: the second goes under its camera's name.
