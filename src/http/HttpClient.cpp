@@ -267,12 +267,6 @@ THttpClient::THttpClient(const THttpConfig& config) : F(std::make_unique<Impl>(c
 
 THttpClient::~THttpClient() = default;
 
-void THttpClient::Get(const QString& url, QByteArray& body) {
-    if (F->Curl)
-        curl_easy_setopt(F->Curl.get(), CURLOPT_HTTPGET, 1L);
-    F->Perform(url, body);
-}
-
 void THttpClient::Get(const QString& url, QByteArray& body, qsizetype maxBytes) {
     if (F->Curl)
         curl_easy_setopt(F->Curl.get(), CURLOPT_HTTPGET, 1L);

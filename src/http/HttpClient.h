@@ -25,10 +25,9 @@ public:
     THttpClient(const THttpClient&) = delete;
     THttpClient& operator=(const THttpClient&) = delete;
 
-    // body receives the whole reply body of a success status.
-    void Get(const QString& url, QByteArray& body);
-    // The same with a lower limit on the body: a longer one fails the request (EHttpError).
-    void Get(const QString& url, QByteArray& body, qsizetype maxBytes);
+    // body receives the whole reply body of a success status; a body longer than maxBytes (at
+    // most MaxBodyBytes) fails the request (EHttpError).
+    void Get(const QString& url, QByteArray& body, qsizetype maxBytes = MaxBodyBytes);
     // A conditional GET: If-Modified-Since and If-None-Match carry the validators of an earlier
     // reply. False when the server answers 304 (not modified): body is empty and validators stay.
     // True otherwise, with the body and the new reply's validators.
