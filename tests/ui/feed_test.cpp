@@ -358,9 +358,18 @@ TEST_F(FeedTest, ALevelShowsOnTheMatchingTilesBadgeAndInTheDialogAndSurvivesARes
     Start();
     Form->AddOrvane2(Camera("桜島"));
     Form->AddOrvane2(Camera("浅間山"));
+    const auto item = [&](const char* volcano) {
+        return Dialog->ListView1->findItems(Camera(volcano), Qt::MatchStartsWith).value(0);
+    };
     Sim.IssueReport(Level("桜島", 3));
     Sim.IssueReport(Level("伊豆大島", 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->LevelBadge().size() > 0; }, kWaitMs));
+    // A poll may come between the two reports: both are waited for.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Tile(0)->LevelBadge().size() > 0 && item("伊豆大島") &&
+                   item("伊豆大島")->text() != Camera("伊豆大島");
+        },
+        kWaitMs));
     EXPECT_EQ(Tile(0)->LevelBadge(), QStringLiteral("レベル３（入山規制）"));
     EXPECT_TRUE(Tile(1)->LevelBadge().isEmpty()) << "another volcano's tile";
     // Drawn in the level's colour: orange.
@@ -369,9 +378,6 @@ TEST_F(FeedTest, ALevelShowsOnTheMatchingTilesBadgeAndInTheDialogAndSurvivesARes
     EXPECT_EQ(Tile(0)->Bitmap().pixelColor(badge.topLeft() + QPoint(1, 1)),
               QColor(0xFF, 0x8C, 0x00));
 
-    const auto item = [&](const char* volcano) {
-        return Dialog->ListView1->findItems(Camera(volcano), Qt::MatchStartsWith).value(0);
-    };
     ASSERT_TRUE(item("桜島"));
     EXPECT_EQ(item("桜島")->text(), Camera("桜島") + QStringLiteral("　レベル３（入山規制）"));
     EXPECT_EQ(item("伊豆大島")->text(),
