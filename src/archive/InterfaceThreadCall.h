@@ -6,15 +6,16 @@
 
 #include <QMetaObject>
 #include <QObject>
-#include <functional>
 #include <memory>
 #include <optional>
 
 // Runs call on the thread of context and returns its result; nothing when stop was requested
 // first. stop must live as long as context: the call is queued on context, and is dropped with
-// it when context is destroyed before the call ran.
-template <typename T>
-std::optional<T> CallOnThreadOf(QObject* context, TStopSignal& stop, std::function<T()> call) {
+// it when context is destroyed before the call ran. call is any callable returning T, taken as
+// it is so that it is moved into the queued call inside invokeMethod, where Qt's hand-over lock
+// (which ThreadSanitizer does not see) covers it.
+template <typename T, typename TCall>
+std::optional<T> CallOnThreadOf(QObject* context, TStopSignal& stop, TCall call) {
     struct TState {
         std::optional<T> Result;
         bool GivenUp = false;

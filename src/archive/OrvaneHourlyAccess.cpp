@@ -48,8 +48,8 @@ TDateTime TOrvaneHourlyAccess::LocalNow() const {
     return QDateTimeToDateTime(FTiming.Clock().toLocalTime());
 }
 
-template <typename T>
-std::optional<T> TOrvaneHourlyAccess::OnInterfaceThread(std::function<T()> call) {
+template <typename T, typename TCall>
+std::optional<T> TOrvaneHourlyAccess::OnInterfaceThread(TCall call) {
     return CallOnThreadOf<T>(this, FStop, std::move(call));
 }
 

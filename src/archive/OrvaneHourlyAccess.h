@@ -47,7 +47,7 @@ private:
     bool Stopping() const;
     // Now on this machine's clock, for the schedule.
     TDateTime LocalNow() const;
-    template <typename T> std::optional<T> OnInterfaceThread(std::function<T()> call);
+    template <typename T, typename TCall> std::optional<T> OnInterfaceThread(TCall call);
 
     const TGetVolsList& FVolsList;
     const THourlyTiming FTiming;
