@@ -7,16 +7,13 @@
 #include "common/ActivityLog.h"
 #include "common/ErrorLog.h"
 #include "deletion/DeletePlan.h"
+#include "retention/FreeSpace.h"
 #include "retention/FreeSpaceGuard.h"
 #include "retention/RetentionRunner.h"
 #include "settings/ImageFolderRule.h"
 #include "settings/Settings.h"
 
 #include <QDir>
-
-namespace {
-constexpr qint64 kBytesPerMB = 1024 * 1024;
-} // namespace
 
 void TOrvaneraForm::MakeSaveGuard() {
     // The guard tells from the thread that found the change; the window answers on its own.

@@ -12,7 +12,7 @@
 #include <exception>
 
 namespace {
-const QString kSection = QStringLiteral("CamSelectForm");
+const QString kSelectVolSection = QStringLiteral("CamSelectForm");
 constexpr int kEntryRole = Qt::UserRole;
 
 bool LoadCatalogue(TGetVolsList& list) {
@@ -32,8 +32,8 @@ TSelectVolForm::TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolH
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
     setFont(dialogFont);
-    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 100),
-         ini.ReadInteger(kSection, QStringLiteral("Top"), 100));
+    move(ini.ReadInteger(kSelectVolSection, QStringLiteral("Left"), 100),
+         ini.ReadInteger(kSelectVolSection, QStringLiteral("Top"), 100));
 
     // Names only, in columns flowing top to bottom.
     ListView1 = new QListWidget(this);
@@ -78,8 +78,8 @@ void TSelectVolForm::showEvent(QShowEvent* e) {
 }
 
 void TSelectVolForm::SavePosition() {
-    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
-    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteInteger(kSelectVolSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kSelectVolSection, QStringLiteral("Top"), pos().y());
 }
 
 void TSelectVolForm::SetVolItems() {

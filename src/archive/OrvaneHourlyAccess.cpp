@@ -18,7 +18,6 @@ const QString kAccessNowName = QStringLiteral("TOrvaneHourlyAccess.AccessNow");
 const QString kLoadJpgName = QStringLiteral("TOrvaneHourlyAccess.LoadJpg");
 // The fetch thread's name for the page step; both threads read the same page.
 const QString kPickName = QStringLiteral("TOrvaneAccess.AddToImageList");
-constexpr double kMsPerDay = 86400000.0;
 } // namespace
 
 TOrvaneHourlyAccess::TOrvaneHourlyAccess(const TGetVolsList& volsList, THourlyTiming timing,

@@ -5,19 +5,6 @@
 
 namespace {
 const QString Marker = QStringLiteral("chkBoxOff();slctCAM(");
-
-// Decimal with an optional sign, in the 32-bit range; nothing else, not even spaces.
-bool ParseDecimal(const QString& text, int& value) {
-    qsizetype i = (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) ? 1 : 0;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
-            return false;
-    bool ok = false;
-    value = text.toInt(&ok, 10);
-    return ok;
-}
 } // namespace
 
 TVolsListPage ParseVolsList(const QStringList& lines) {
@@ -35,11 +22,13 @@ TVolsListPage ParseVolsList(const QStringList& lines) {
         QString name;
         CutText(rest, QStringLiteral("</a>"), name);
 
-        TVolsListRec rec;
-        if (!ParseDecimal(number, rec.SNO)) {
+        const std::optional<int> sno = ParseDecimal(number);
+        if (!sno) {
             page.Error = QStringLiteral("'%1' is not a valid integer value").arg(number);
             break;
         }
+        TVolsListRec rec;
+        rec.SNO = *sno;
         const QString unsafe = UnsafeFileNameReason(name);
         if (!unsafe.isEmpty()) {
             page.Rejected.append(unsafe);

@@ -7,21 +7,6 @@
 #include <optional>
 
 namespace {
-// An optional sign and decimal digits, as a whole.
-std::optional<int> ParseDecimal(const QString& text) {
-    qsizetype i = 0;
-    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
-        i = 1;
-    if (i == text.size())
-        return std::nullopt;
-    for (qsizetype k = i; k < text.size(); ++k)
-        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9'))
-            return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 struct Era {
     QString name;
     int firstYear; // the calendar year of era year 1, less one

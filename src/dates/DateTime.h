@@ -5,6 +5,9 @@
 
 using TDateTime = double;
 
+// Milliseconds in one unit of TDateTime.
+inline constexpr double kMsPerDay = 86400000.0;
+
 // Builds a date-time from its parts; false when the parts do not form a valid date-time.
 bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
                        TDateTime& out);

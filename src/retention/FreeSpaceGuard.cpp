@@ -6,10 +6,6 @@
 
 std::atomic<TFreeSpaceGuard*> PictureSaveGuard{nullptr};
 
-namespace {
-constexpr qint64 kBytesPerMB = 1024 * 1024;
-} // namespace
-
 TFreeSpaceGuard::TFreeSpaceGuard() : TFreeSpaceGuard(TDeps{}) {}
 
 TFreeSpaceGuard::TFreeSpaceGuard(TDeps deps, TChange onChange)

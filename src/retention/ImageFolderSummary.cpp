@@ -12,7 +12,7 @@ QString ImageFolderSummaryText(const TImageFolderSummary& summary) {
                        .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
     if (summary.FreeBytes)
         text += QStringLiteral("\n空き: %1 MB")
-                    .arg(numbers.toString(*summary.FreeBytes / (1024 * 1024)));
+                    .arg(numbers.toString(*summary.FreeBytes / kBytesPerMB));
     return text;
 }
 

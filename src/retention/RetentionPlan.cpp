@@ -1,12 +1,10 @@
 #include "retention/RetentionPlan.h"
 
+#include "retention/FreeSpace.h"
+
 #include <algorithm>
 
 namespace fs = std::filesystem;
-
-namespace {
-constexpr qint64 kBytesPerMB = 1024 * 1024;
-} // namespace
 
 TDateTime RetentionOldest(TDateTime now, TRetentionRules rules) {
     return rules.Days > 0 ? now - rules.Days : 0;

@@ -12,20 +12,20 @@
 extern "C" const TSoundBackend* TesmoraSoundBackend() __attribute__((weak));
 
 namespace {
-using TEntry = const TSoundBackend* (*)();
+using TSoundEntry = const TSoundBackend* (*)();
 
-std::mutex loadLock;
-const TSoundBackend* loaded = nullptr;
+std::mutex soundLoadLock;
+const TSoundBackend* loadedSound = nullptr;
 
-const void* CallEntry(void* function) {
-    return reinterpret_cast<TEntry>(function)();
+const void* CallSoundEntry(void* function) {
+    return reinterpret_cast<TSoundEntry>(function)();
 }
 } // namespace
 
 const TSoundBackend& LoadSoundModule(const QStringList& candidates) {
     try {
         return *static_cast<const TSoundBackend*>(
-            LoadProgramModule(candidates, SoundModuleEntry, SoundModuleFile, "sound", CallEntry));
+            LoadProgramModule(candidates, SoundModuleEntry, SoundModuleFile, "sound", CallSoundEntry));
     } catch (const std::runtime_error& e) {
         throw TSoundError(TSoundFailure::NoModule, e.what());
     }
@@ -38,8 +38,8 @@ QStringList SoundModuleCandidates(const QString& executableFolder) {
 const TSoundBackend& SoundBackend() {
     if (TesmoraSoundBackend)
         return *TesmoraSoundBackend();
-    std::lock_guard lock(loadLock);
-    if (!loaded)
-        loaded = &LoadSoundModule(SoundModuleCandidates(AppPath()));
-    return *loaded;
+    std::lock_guard lock(soundLoadLock);
+    if (!loadedSound)
+        loadedSound = &LoadSoundModule(SoundModuleCandidates(AppPath()));
+    return *loadedSound;
 }

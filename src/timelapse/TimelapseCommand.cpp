@@ -33,7 +33,7 @@ void Print(const QString& text) {
     std::fputs(qPrintable(QStringLiteral("tesmora: ") + text + QLatin1Char('\n')), stderr);
 }
 
-QString Clock(double seconds) {
+QString ClockText(double seconds) {
     const auto whole = static_cast<long long>(std::lround(seconds));
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
@@ -59,7 +59,7 @@ public:
         }
         QString text = QStringLiteral("%1/%2 frames").arg(progress.Done).arg(progress.Total);
         if (progress.SecondsLeft >= 0 && progress.Done < progress.Total)
-            text += QStringLiteral(", about %1 left").arg(Clock(progress.SecondsLeft));
+            text += QStringLiteral(", about %1 left").arg(ClockText(progress.SecondsLeft));
         if (FTerminal) {
             Rewrite(text);
             return;

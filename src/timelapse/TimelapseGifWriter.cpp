@@ -17,7 +17,7 @@ struct TMapFreer {
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
-std::runtime_error GifError(int code) {
+std::runtime_error GifFailure(int code) {
     const char* text = GifErrorString(code);
     return std::runtime_error(std::string("GIF: ") + (text ? text : "error"));
 }
@@ -35,7 +35,7 @@ public:
         int code = 0;
         FGif.reset(EGifOpen(&FBuffer, Append, &code));
         if (!FGif)
-            throw GifError(code);
+            throw GifFailure(code);
         // GIF89a, for the frame delays and the loop.
         EGifSetGifVersion(FGif.get(), true);
         Check(EGifPutScreenDesc(FGif.get(), size.width(), size.height(), 8, 0, nullptr));
@@ -96,7 +96,7 @@ public:
     void Finish() override {
         int code = 0;
         if (EGifCloseFile(FGif.release(), &code) != GIF_OK)
-            throw GifError(code);
+            throw GifFailure(code);
         WriteOut();
         FFile.close();
         if (FFile.error() != QFileDevice::NoError)
@@ -112,7 +112,7 @@ private:
 
     void Check(int result) const {
         if (result != GIF_OK)
-            throw GifError(FGif ? FGif->Error : 0);
+            throw GifFailure(FGif ? FGif->Error : 0);
     }
 
     // What giflib has made so far goes to the file in one write.

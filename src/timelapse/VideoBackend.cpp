@@ -10,23 +10,23 @@
 extern "C" const TVideoBackend* TesmoraVideoBackend() __attribute__((weak));
 
 namespace {
-using TEntry = const TVideoBackend* (*)();
+using TVideoEntry = const TVideoBackend* (*)();
 
-std::mutex loadLock;
-const TVideoBackend* loaded = nullptr;
+std::mutex videoLoadLock;
+const TVideoBackend* loadedVideo = nullptr;
 
-const void* CallEntry(void* function) {
-    return reinterpret_cast<TEntry>(function)();
+const void* CallVideoEntry(void* function) {
+    return reinterpret_cast<TVideoEntry>(function)();
 }
 } // namespace
 
 const TVideoBackend& VideoBackend() {
     if (TesmoraVideoBackend)
         return *TesmoraVideoBackend();
-    std::lock_guard lock(loadLock);
-    if (!loaded)
-        loaded = static_cast<const TVideoBackend*>(
+    std::lock_guard lock(videoLoadLock);
+    if (!loadedVideo)
+        loadedVideo = static_cast<const TVideoBackend*>(
             LoadProgramModule(ProgramModuleCandidates(AppPath(), VideoModuleFile), VideoModuleEntry,
-                              VideoModuleFile, "video", CallEntry));
-    return *loaded;
+                              VideoModuleFile, "video", CallVideoEntry));
+    return *loadedVideo;
 }

@@ -13,7 +13,7 @@
 #include <functional>
 
 namespace {
-const QString kSection = QStringLiteral("HistogramForm");
+const QString kHistogramSection = QStringLiteral("HistogramForm");
 } // namespace
 
 // Shows one of the dialog's drawings once the first histogram exists, and passes clicks on.
@@ -46,8 +46,8 @@ THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm)
     : QDialog(&largeImageForm, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
       FLargeImageForm(largeImageForm) {
     setWindowTitle(QStringLiteral("ヒストグラム"));
-    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 300),
-         ini.ReadInteger(kSection, QStringLiteral("Top"), 300));
+    move(ini.ReadInteger(kHistogramSection, QStringLiteral("Left"), 300),
+         ini.ReadInteger(kHistogramSection, QStringLiteral("Top"), 300));
 
     const auto repaintOK = [this] {
         return FRepaintOK;
@@ -124,8 +124,8 @@ THistogramForm::~THistogramForm() {
 }
 
 void THistogramForm::SavePosition() {
-    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
-    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteInteger(kHistogramSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kHistogramSection, QStringLiteral("Top"), pos().y());
 }
 
 void THistogramForm::ModifyNow() {

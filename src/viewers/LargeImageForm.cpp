@@ -19,10 +19,10 @@
 #include <QUrl>
 
 namespace {
-const QString kSection = QStringLiteral("LargeImageForm");
-const QString kCaption = QStringLiteral("Sorvella");
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+const QString kLargeImageSection = QStringLiteral("LargeImageForm");
+const QString kLargeImageCaption = QStringLiteral("Sorvella");
+constexpr int kLargeImageWidth = 640;
+constexpr int kLargeImageHeight = 480;
 constexpr int kMarkMargin = 16;
 constexpr int kCountdownOffset = 24;
 
@@ -36,10 +36,10 @@ TLargeImageForm::TLargeImageForm(IniFile& ini, TLargeImageTiming timing, QWidget
       FLock(std::move(timing.Clock), timing.LockDurationMs),
       FLockBitmap(LoadMark(QStringLiteral(":/Lock.png"))),
       FLockBitmap0(LoadMark(QStringLiteral(":/Lock0.png"))), FTimer1(new QTimer(this)) {
-    setWindowTitle(kCaption);
-    setFixedSize(kWidth, kHeight);
-    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 200),
-         ini.ReadInteger(kSection, QStringLiteral("Top"), 200));
+    setWindowTitle(kLargeImageCaption);
+    setFixedSize(kLargeImageWidth, kLargeImageHeight);
+    move(ini.ReadInteger(kLargeImageSection, QStringLiteral("Left"), 200),
+         ini.ReadInteger(kLargeImageSection, QStringLiteral("Top"), 200));
     FTimer1->setInterval(timing.TimerIntervalMs);
     connect(FTimer1, &QTimer::timeout, this, &TLargeImageForm::Timer1Timer);
     BuildMenu();
@@ -51,8 +51,8 @@ TLargeImageForm::~TLargeImageForm() {
 }
 
 void TLargeImageForm::SavePosition() {
-    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
-    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteInteger(kLargeImageSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kLargeImageSection, QStringLiteral("Top"), pos().y());
 }
 
 void TLargeImageForm::BuildMenu() {
@@ -85,7 +85,7 @@ void TLargeImageForm::SetImage(const TImageListRec* rec, const QString& text, in
     }
     FRec = TShownRecord{rec->LargeJpeg, rec->FullPath};
     FIndex = index;
-    setWindowTitle(kCaption + QStringLiteral(" - ") + text);
+    setWindowTitle(kLargeImageCaption + QStringLiteral(" - ") + text);
     if (FLock.Locked()) {
         FLock.MarkImageChanged();
         update();
@@ -152,7 +152,7 @@ void TLargeImageForm::paintEvent(QPaintEvent*) {
     if (FWorkBitmap.width() == 0)
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), FWorkBitmap, QRect(0, 0, kWidth, kHeight));
+    painter.drawImage(QPoint(0, 0), FWorkBitmap, QRect(0, 0, kLargeImageWidth, kLargeImageHeight));
     if (!FLock.Locked())
         return;
     const QImage& mark = FLock.ImageChanged() ? FLockBitmap : FLockBitmap0;
@@ -166,7 +166,7 @@ void TLargeImageForm::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     const int textWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("123"));
     const int left = kMarkMargin + mark.width() / 2 - textWidth / 2;
-    painter.drawText(QRect(left, y0 + kCountdownOffset, kWidth, kHeight),
+    painter.drawText(QRect(left, y0 + kCountdownOffset, kLargeImageWidth, kLargeImageHeight),
                      Qt::AlignLeft | Qt::AlignTop, FLock.CountdownText());
 }
 
@@ -186,7 +186,7 @@ void TLargeImageForm::hideEvent(QHideEvent* event) {
     // A minimised window is hidden by the system; it keeps its picture.
     if (event->spontaneous())
         return;
-    setWindowTitle(kCaption);
+    setWindowTitle(kLargeImageCaption);
     FIndex = -1;
     FRec.reset();
     FPictures.Clear();

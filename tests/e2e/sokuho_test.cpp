@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString IniValue(const QByteArray& ini, const QString& section, const QString& key) {
+QString SokuhoIniValue(const QByteArray& ini, const QString& section, const QString& key) {
     QString current;
     for (const QString& line : QString::fromUtf8(ini).split(QStringLiteral("\r\n"))) {
         if (line.startsWith(QLatin1Char('[')))
@@ -126,7 +126,7 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
 
     const QByteArray ini = ReadWholeFile(run.Ini());
     QDateTime seen = QDateTime::fromString(
-        IniValue(ini, QStringLiteral("Sokuho"), QStringLiteral("LastDateTime")),
+        SokuhoIniValue(ini, QStringLiteral("Sokuho"), QStringLiteral("LastDateTime")),
         QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     ASSERT_TRUE(seen.isValid()) << ini.toStdString();
     // Issued in the minute the test asked for it, printed and read back in whole minutes, on
@@ -134,7 +134,7 @@ TEST(Sokuho, ANewBulletinIsAnnouncedWithTheSoundAndRememberedAtTheEnd) {
     EXPECT_EQ(seen.time().second(), 0);
     seen.setTimeZone(QTimeZone(9 * 3600));
     EXPECT_LE(std::abs(seen.secsTo(QDateTime::currentDateTimeUtc())), 600);
-    EXPECT_EQ(IniValue(ini, QStringLiteral("SokuhoForm"), QStringLiteral("Left")),
+    EXPECT_EQ(SokuhoIniValue(ini, QStringLiteral("SokuhoForm"), QStringLiteral("Left")),
               QStringLiteral("100"));
     const QString errors = run.Errors();
     EXPECT_FALSE(errors.contains(QStringLiteral("Sokuho"))) << errors.toStdString();
@@ -158,9 +158,9 @@ TEST(Sokuho, AFeedBulletinIsAnnouncedWithTheSoundAndItsEntryRememberedAfterSigte
     Terminate(run.Sim);
 
     const QByteArray ini = ReadWholeFile(run.Ini());
-    EXPECT_EQ(IniValue(ini, QStringLiteral("Feed"), QStringLiteral("Handled")), id)
+    EXPECT_EQ(SokuhoIniValue(ini, QStringLiteral("Feed"), QStringLiteral("Handled")), id)
         << ini.toStdString();
-    EXPECT_EQ(IniValue(ini, QStringLiteral("Feed"), QStringLiteral("Enabled")),
+    EXPECT_EQ(SokuhoIniValue(ini, QStringLiteral("Feed"), QStringLiteral("Enabled")),
               QStringLiteral("1"));
     const QString errors = run.Errors();
     EXPECT_FALSE(errors.contains(QStringLiteral("Feed"))) << errors.toStdString();

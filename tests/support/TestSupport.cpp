@@ -19,6 +19,10 @@ TempAppPath::~TempAppPath() {
     SetAppPath(FOldPath);
 }
 
+QString TempAppPath::errorLog() const {
+    return QString::fromUtf8(ReadWholeFile(file(QStringLiteral("TesmoraError.log"))));
+}
+
 ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
     : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
     if (value.isEmpty())

@@ -17,12 +17,17 @@ constexpr QFileDevice::Permissions kReadOnlyFolder =
 constexpr QFileDevice::Permissions kWritableFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
 
 // A temporary program folder: AppPath points at it while the object lives.
+// How long a test waits for an event of a window, a thread or the simulator before it fails.
+inline constexpr int kWaitMs = 30000;
+
 class TempAppPath {
 public:
     TempAppPath();
     ~TempAppPath();
     QString path() const { return FDir.path(); }
     QString file(const QString& name) const { return FDir.filePath(name); }
+    // The error log written there so far; empty when there is none.
+    QString errorLog() const;
 
 private:
     QTemporaryDir FDir;

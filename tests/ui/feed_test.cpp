@@ -33,7 +33,6 @@
 #include <sys/stat.h>
 
 namespace {
-constexpr int kWaitMs = 30000;
 
 // The real player, counting what it is asked to play.
 class CountingPlayer : public TSoundPlayer {

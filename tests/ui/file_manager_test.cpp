@@ -25,9 +25,8 @@
 #include <mutex>
 
 namespace {
-constexpr int kWaitMs = 30000;
-const QColor kRed(230, 20, 20);
-const QColor kBlue(20, 20, 230);
+const QColor kPictureRed(230, 20, 20);
+const QColor kPictureBlue(20, 20, 230);
 
 // Holds the thumbnail maker back until opened.
 class Gate {
@@ -141,12 +140,12 @@ protected:
 } // namespace
 
 TEST_F(FileManagerTest, ListsTheHourOldestFirstWithValidNamesOnly) {
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201124000.jpg"), kRed);
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201120200.JPG"), kRed);
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
-    Picture(QStringLiteral("camA/2016/12/01/12/2016120112000.jpg"), kRed);
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201126100.jpg"), kRed);
-    Picture(QStringLiteral("camA/2016/12/01/12/notes.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201124000.jpg"), kPictureRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120200.JPG"), kPictureRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kPictureRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/2016120112000.jpg"), kPictureRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201126100.jpg"), kPictureRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/notes.jpg"), kPictureRed);
     Create();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ファイル管理"));
     EXPECT_TRUE(form->Every2min());
@@ -157,7 +156,7 @@ TEST_F(FileManagerTest, ListsTheHourOldestFirstWithValidNamesOnly) {
     EXPECT_EQ(form->Edit1->text(), images.filePath(QStringLiteral("camA/2016/12/01/12")));
     WaitForThumbnails();
     for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kRed)) << row;
+        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kPictureRed)) << row;
 }
 
 // The saved pictures' folders are named in Japan time; the first listing after start shows the
@@ -171,14 +170,14 @@ TEST_F(FileManagerTest, TheFirstListingIsOfTheAgencysCurrentHour) {
     for (const TDateTime hour : {before, after})
         Picture(QStringLiteral("camA/") + FormatDateTime(QStringLiteral("yyyy/MM/dd/hh/"), hour) +
                     FormatDateTime(QStringLiteral("yyyyMMddhh0000"), hour) + QStringLiteral(".jpg"),
-                kRed);
+                kPictureRed);
     Select(QStringLiteral("camA"));
     Display();
     EXPECT_EQ(form->ListView1->count(), 1) << form->Edit1->text().toStdString();
 }
 
 TEST_F(FileManagerTest, NoCameraOrNoFolderEmptiesTheListAndKeepsTheFolderLine) {
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kPictureRed);
     Create();
     Select(QStringLiteral("camA"));
     Display();
@@ -200,9 +199,9 @@ TEST_F(FileManagerTest, NoCameraOrNoFolderEmptiesTheListAndKeepsTheFolderLine) {
 }
 
 TEST_F(FileManagerTest, EverySixtyMinutesListsOnlyTheDayFoldersOwnPictures) {
-    Picture(QStringLiteral("camA/2016/12/01/20161201092000.jpg"), kBlue);
-    Picture(QStringLiteral("camA/2016/12/01/20161201082000.jpg"), kBlue);
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/20161201092000.jpg"), kPictureBlue);
+    Picture(QStringLiteral("camA/2016/12/01/20161201082000.jpg"), kPictureBlue);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kPictureRed);
     Create();
     Select(QStringLiteral("camA"));
     form->BtnEvery60min->trigger();
@@ -222,7 +221,7 @@ TEST_F(FileManagerTest, EverySixtyMinutesListsOnlyTheDayFoldersOwnPictures) {
 
 TEST_F(FileManagerTest, ListIsCompleteBeforeTheThumbnailsArrive) {
     for (const char* name : {"20161201120000.jpg", "20161201120200.jpg", "20161201120400.jpg"})
-        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kRed);
+        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kPictureRed);
     Create(true);
     Select(QStringLiteral("camA"));
     Display();
@@ -233,14 +232,14 @@ TEST_F(FileManagerTest, ListIsCompleteBeforeTheThumbnailsArrive) {
     gate.Open();
     WaitForThumbnails();
     for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kRed)) << row;
+        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kPictureRed)) << row;
 }
 
 TEST_F(FileManagerTest, SecondListingDuringDecodingShowsOnlyTheSecond) {
     for (const char* name : {"20161201120000.jpg", "20161201120200.jpg", "20161201120400.jpg"})
-        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kRed);
+        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kPictureRed);
     for (const char* name : {"20161201130000.jpg", "20161201130200.jpg"})
-        Picture(QStringLiteral("camA/2016/12/01/13/") + QLatin1String(name), kBlue);
+        Picture(QStringLiteral("camA/2016/12/01/13/") + QLatin1String(name), kPictureBlue);
     Create(true);
     Select(QStringLiteral("camA"));
     Display();
@@ -251,14 +250,14 @@ TEST_F(FileManagerTest, SecondListingDuringDecodingShowsOnlyTheSecond) {
     WaitForThumbnails();
     EXPECT_EQ(Captions(), QStringList({QStringLiteral("13:00:00"), QStringLiteral("13:02:00")}));
     for (int row = 0; row < 2; ++row)
-        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kBlue)) << row;
+        EXPECT_TRUE(Near(Icon(row).pixel(40, 30), kPictureBlue)) << row;
     EXPECT_EQ(makerCalls.load(), 3) << "the first listing's queued pictures were dropped";
 }
 
 TEST_F(FileManagerTest, ClosingTheWindowDropsTheThumbnailsStillQueued) {
     for (const char* name : {"20161201120000.jpg", "20161201120200.jpg", "20161201120400.jpg"})
-        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kRed);
-    Picture(QStringLiteral("camA/2016/12/01/13/20161201130000.jpg"), kBlue);
+        Picture(QStringLiteral("camA/2016/12/01/12/") + QLatin1String(name), kPictureRed);
+    Picture(QStringLiteral("camA/2016/12/01/13/20161201130000.jpg"), kPictureBlue);
     Create(true);
     form->show();
     Select(QStringLiteral("camA"));
@@ -272,15 +271,15 @@ TEST_F(FileManagerTest, ClosingTheWindowDropsTheThumbnailsStillQueued) {
     form->DateTimePanel()->SetDateTime(DateTimeAt(2016, 12, 1, 13));
     Display();
     WaitForThumbnails();
-    EXPECT_TRUE(Near(Icon(0).pixel(40, 30), kBlue));
+    EXPECT_TRUE(Near(Icon(0).pixel(40, 30), kPictureBlue));
     EXPECT_EQ(makerCalls.load(), 2) << "only the picture being made when the window closed";
 }
 
 TEST_F(FileManagerTest, BrokenPicturesStayListedWithoutAPicture) {
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kPictureRed);
     Write(QStringLiteral("camA/2016/12/01/12/20161201120200.jpg"), "damaged");
     Write(QStringLiteral("camA/2016/12/01/12/20161201120400.jpg"), {});
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201120600.jpg"), kBlue, 320);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120600.jpg"), kPictureBlue, 320);
     Create(true);
     Select(QStringLiteral("camA"));
     Display();
@@ -293,7 +292,7 @@ TEST_F(FileManagerTest, BrokenPicturesStayListedWithoutAPicture) {
     EXPECT_TRUE(form->ListView1->item(0)->icon().isNull());
     EXPECT_TRUE(form->ListView1->item(1)->icon().isNull());
     EXPECT_TRUE(form->ListView1->item(2)->icon().isNull());
-    EXPECT_TRUE(Near(Icon(3).pixel(40, 30), kBlue));
+    EXPECT_TRUE(Near(Icon(3).pixel(40, 30), kPictureBlue));
     EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFileManagerForm.GetThumbnail:")), 2);
 }
 
@@ -355,7 +354,7 @@ TEST_F(FileManagerTest, WheelOverThePanelStepsItsColumnAndNothingElse) {
 }
 
 TEST_F(FileManagerTest, OpensTheSelectedPictureInTheViewer) {
-    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kRed);
+    Picture(QStringLiteral("camA/2016/12/01/12/20161201120000.jpg"), kPictureRed);
     Create();
     TFileManagerViewerForm viewer(ini);
     form->SetViewer(&viewer);
@@ -374,7 +373,7 @@ TEST_F(FileManagerTest, OpensTheSelectedPictureInTheViewer) {
     EXPECT_TRUE(viewer.isVisible());
     form->N1Click();
     EXPECT_FALSE(viewer.AutoLevels);
-    EXPECT_TRUE(Near(viewer.Bitmap().pixel(100, 100), kRed));
+    EXPECT_TRUE(Near(viewer.Bitmap().pixel(100, 100), kPictureRed));
     form->SetViewer(nullptr);
 }
 
@@ -418,7 +417,7 @@ protected:
              {"camA/2016/12/01/20161201100000.jpg", "camA/2016/12/01/11/20161201110000.jpg",
               "camA/2016/12/01/12/20161201120000.jpg", "camA/2016/12/01/12/20161201120200.jpg",
               "camB/2016/12/01/11/20161201110000.jpg", "camB/2016/12/01/20161201100000.jpg"})
-            Picture(QLatin1String(name), kRed);
+            Picture(QLatin1String(name), kPictureRed);
         Create();
         Select(QStringLiteral("camA"));
         Display();

@@ -28,8 +28,8 @@
 namespace {
 // A pixel of the padlock's body, below the countdown digits.
 const QPoint kMarkBody(16 + 9, 480 - 48 - 16 + 42);
-const QPoint kInside(200, 200);
-const QRgb kRed = qRgb(189, 14, 14);
+const QPoint kLargeInside(200, 200);
+const QRgb kLargeRed = qRgb(189, 14, 14);
 const QRgb kTeal = qRgb(61, 184, 184);
 
 // A picture of two grey halves, dark and light: automatic correction stretches them to 0 and 255.
@@ -94,7 +94,7 @@ TEST_F(LargeImageTest, NewPictureWhileLockedKeepsTheShownOneAndTurnsTheMarkRed) 
     large.SetImage(first.get(), "Aso(10:00:00)", 1);
     large.show();
     EXPECT_EQ(large.windowTitle(), "Sorvella - Aso(10:00:00)");
-    EXPECT_EQ(shown().pixel(kInside), qRgb(60, 60, 60));
+    EXPECT_EQ(shown().pixel(kLargeInside), qRgb(60, 60, 60));
     EXPECT_EQ(shown().pixel(kMarkBody), qRgb(60, 60, 60));
 
     large.N11->trigger();
@@ -106,15 +106,15 @@ TEST_F(LargeImageTest, NewPictureWhileLockedKeepsTheShownOneAndTurnsTheMarkRed) 
     large.SetImage(second.get(), "Aso(10:02:00)", 1);
     first.reset(); // the tile drops the locked picture's record
     EXPECT_EQ(large.windowTitle(), "Sorvella - Aso(10:02:00)");
-    EXPECT_EQ(shown().pixel(kInside), qRgb(60, 60, 60));
-    EXPECT_EQ(shown().pixel(kMarkBody), kRed);
+    EXPECT_EQ(shown().pixel(kLargeInside), qRgb(60, 60, 60));
+    EXPECT_EQ(shown().pixel(kMarkBody), kLargeRed);
 
     // The original copied is the newest one; the original saved is the locked one.
     large.N7Click();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().pixel(kInside), qRgb(90, 90, 90));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().pixel(kLargeInside), qRgb(90, 90, 90));
     large.nextSaveName = app.file("locked.png");
     large.N8Click();
-    EXPECT_EQ(QImage(app.file("locked.png")).pixel(kInside), qRgb(60, 60, 60));
+    EXPECT_EQ(QImage(app.file("locked.png")).pixel(kLargeInside), qRgb(60, 60, 60));
 
     openMenu();
     EXPECT_FALSE(large.Explorer1->isEnabled());
@@ -126,20 +126,20 @@ TEST_F(LargeImageTest, LockRunningOutShowsTheNewestPictureCorrected) {
     PImageListRec first = MakeRec(60, 160);
     large.SetImage(first.get(), "Aso(10:00:00)", 0);
     large.show();
-    EXPECT_EQ(shown().pixel(kInside), qRgb(0, 0, 0));
+    EXPECT_EQ(shown().pixel(kLargeInside), qRgb(0, 0, 0));
     large.N11->trigger();
     PImageListRec second = MakeRec(100, 180);
     large.SetImage(second.get(), "Usu(10:02:00)", 2);
-    EXPECT_EQ(large.UncorrectedBitmap().pixel(kInside), qRgb(60, 60, 60));
+    EXPECT_EQ(large.UncorrectedBitmap().pixel(kLargeInside), qRgb(60, 60, 60));
 
     advanceMs(180000);
     QTRY_VERIFY_WITH_TIMEOUT(!large.ImageLocked(), 5000);
 
     const QImage picture = shown();
-    EXPECT_EQ(picture.pixel(kInside), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(kLargeInside), qRgb(0, 0, 0));
     EXPECT_EQ(picture.pixel(kMarkBody), qRgb(0, 0, 0));
     EXPECT_EQ(picture.pixel(400, 200), qRgb(255, 255, 255));
-    EXPECT_EQ(large.UncorrectedBitmap().pixel(kInside), qRgb(100, 100, 100));
+    EXPECT_EQ(large.UncorrectedBitmap().pixel(kLargeInside), qRgb(100, 100, 100));
     openMenu();
     EXPECT_FALSE(large.N11->isChecked());
     EXPECT_TRUE(large.Explorer1->isEnabled());
@@ -154,7 +154,7 @@ TEST_F(LargeImageTest, ChoosingTheLockAgainUnlocksAtOnce) {
     large.SetImage(second.get(), "Aso(10:02:00)", 0);
     large.N11->trigger();
     EXPECT_FALSE(large.ImageLocked());
-    EXPECT_EQ(shown().pixel(kInside), qRgb(90, 90, 90));
+    EXPECT_EQ(shown().pixel(kLargeInside), qRgb(90, 90, 90));
     EXPECT_EQ(shown().pixel(kMarkBody), qRgb(90, 90, 90));
 }
 
@@ -163,20 +163,20 @@ TEST_F(LargeImageTest, AutomaticCorrectionSwitch) {
     large.SetImage(rec.get(), "Aso(10:00:00)", 0);
     large.show();
     // Off: shown as it came, and the dialog's histogram is not recomputed.
-    EXPECT_EQ(shown().pixel(kInside), qRgb(60, 60, 60));
+    EXPECT_EQ(shown().pixel(kLargeInside), qRgb(60, 60, 60));
     EXPECT_FALSE(histogram.RepaintOK());
 
     openMenu();
     EXPECT_FALSE(large.N5->isChecked());
     large.N5->trigger();
     EXPECT_TRUE(Settings().AutoLevelAdjustment);
-    EXPECT_EQ(shown().pixel(kInside), qRgb(0, 0, 0));
+    EXPECT_EQ(shown().pixel(kLargeInside), qRgb(0, 0, 0));
     EXPECT_EQ(histogram.Levels().LeftPos(), 60);
     EXPECT_EQ(histogram.Levels().RightPos(), 160);
 
     large.N5->trigger();
     EXPECT_FALSE(Settings().AutoLevelAdjustment);
-    EXPECT_EQ(shown().pixel(kInside), qRgb(60, 60, 60));
+    EXPECT_EQ(shown().pixel(kLargeInside), qRgb(60, 60, 60));
     EXPECT_TRUE(histogram.messages.isEmpty());
 }
 
@@ -257,7 +257,7 @@ TEST_F(LargeImageTest, SavingPicksTheFormatAndAFailureLeavesTheWindowAsItWas) {
 
     large.nextSaveName = app.file("corrected.BMP");
     large.N2Click();
-    EXPECT_EQ(QImage(app.file("corrected.BMP")).pixel(kInside), qRgb(0, 0, 0));
+    EXPECT_EQ(QImage(app.file("corrected.BMP")).pixel(kLargeInside), qRgb(0, 0, 0));
     large.nextSaveName = app.file("corrected.jpeg");
     large.N2Click();
     EXPECT_FALSE(QFile::exists(app.file("corrected.jpeg")));
@@ -293,7 +293,7 @@ TEST_F(LargeImageTest, HidingDropsThePictureButTheLockRunsOn) {
     rec.reset();
     advanceMs(180000);
     QTRY_VERIFY_WITH_TIMEOUT(!large.ImageLocked(), 5000);
-    EXPECT_EQ(large.UncorrectedBitmap().pixel(kInside), qRgb(60, 60, 60));
+    EXPECT_EQ(large.UncorrectedBitmap().pixel(kLargeInside), qRgb(60, 60, 60));
 
     PImageListRec next = MakeRec(90, 200);
     view.SetImage(next.get(), "Aso(10:02:00)", 0);

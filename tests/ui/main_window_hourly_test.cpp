@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kWaitMs = 30000;
 
 // An instant of 6 December 2016 as the agency's clock in Japan reads it.
 qint64 JapanSeconds(int hour, int minute, int second) {

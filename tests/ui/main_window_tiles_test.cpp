@@ -22,14 +22,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kWaitMs = 5000;
+constexpr int kTileWaitMs = 5000;
 
-QString SimName(int i) {
+QString TileSimName(int i) {
     return QString::fromStdString(SimCameras()[static_cast<size_t>(i)].Name);
 }
 
 // A download thread that downloads nothing; the test pushes the records itself.
-class QuietFetcher : public TTileFetcher {
+class SilentFetcher : public TTileFetcher {
 public:
     void SetIndex(int) override {}
 };
@@ -59,7 +59,7 @@ protected:
         volsList = std::make_unique<TGetVolsList>();
         dialog = std::make_unique<TSelectVolForm>(form->Ini(), *volsList, std::move(hooks));
         form->SetTileParts(dialog.get(), &large, [](const QString&, int, int, quint64) {
-            return std::make_unique<QuietFetcher>();
+            return std::make_unique<SilentFetcher>();
         });
         form->SetStartInterval(10);
     }
@@ -93,30 +93,30 @@ protected:
 } // namespace
 
 TEST_F(MainWindowTiles, LastRunsCamerasReopenInOrderAndUnknownNamesAreDropped) {
-    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimName(3) +
-            QStringLiteral(",どこにもない山,") + SimName(1) + QStringLiteral(",\r\n"))
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(3) +
+            QStringLiteral(",どこにもない山,") + TileSimName(1) + QStringLiteral(",\r\n"))
                .toUtf8());
     EXPECT_EQ(form->IniFrameList().size(), 3);
     form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kTileWaitMs));
     ASSERT_EQ(form->FrameCount(), 2);
-    EXPECT_EQ(form->Frame(0)->VolName(), SimName(3));
-    EXPECT_EQ(form->Frame(1)->VolName(), SimName(1));
+    EXPECT_EQ(form->Frame(0)->VolName(), TileSimName(3));
+    EXPECT_EQ(form->Frame(1)->VolName(), TileSimName(1));
     EXPECT_EQ(Tile(1)->VolNo(), SimCameras()[1].Number);
     EXPECT_EQ(form->size(), QSize(344, 149));
     EXPECT_EQ(Mark(3), 2);
     EXPECT_EQ(Mark(1), 2);
     const QString log = TheActivityLog().lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(log.contains(QStringLiteral("どこにもない山:-1"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("New: %1:").arg(SimCameras()[1].Number) + SimName(1)));
+    EXPECT_TRUE(log.contains(QStringLiteral("New: %1:").arg(SimCameras()[1].Number) + TileSimName(1)));
 
     form->close();
-    EXPECT_EQ(form->IniFrameList(), QStringList({SimName(3), SimName(1), QString(), QString()}));
+    EXPECT_EQ(form->IniFrameList(), QStringList({TileSimName(3), TileSimName(1), QString(), QString()}));
 }
 
 TEST_F(MainWindowTiles, ClosingDuringTheStaggeredReopenKeepsTheQueuedCameras) {
-    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimName(3) +
-            QStringLiteral(",どこにもない山,") + SimName(1) + QStringLiteral(",") + SimName(0) +
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(3) +
+            QStringLiteral(",どこにもない山,") + TileSimName(1) + QStringLiteral(",") + TileSimName(0) +
             QStringLiteral(",\r\n"))
                .toUtf8());
     form->SetStartInterval(600000);
@@ -124,15 +124,15 @@ TEST_F(MainWindowTiles, ClosingDuringTheStaggeredReopenKeepsTheQueuedCameras) {
     form->StartTimerTimer(); // the first camera's turn; the others still wait
     ASSERT_EQ(form->FrameCount(), 1);
     form->close();
-    EXPECT_EQ(form->IniFrameList(), QStringList({SimName(3), SimName(1), SimName(0), QString()}))
+    EXPECT_EQ(form->IniFrameList(), QStringList({TileSimName(3), TileSimName(1), TileSimName(0), QString()}))
         << "open tiles first, then the queued cameras the catalogue knows";
 }
 
 TEST_F(MainWindowTiles, EmptyCatalogueReopensNothing) {
-    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimName(0) + QStringLiteral(",\r\n")).toUtf8(),
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(0) + QStringLiteral(",\r\n")).toUtf8(),
            {[](TGetVolsList&) { return false; }, {}});
     form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kTileWaitMs));
     EXPECT_EQ(form->FrameCount(), 0);
 }
 
@@ -146,7 +146,7 @@ TEST_F(MainWindowTiles, PlusIconAddsTheChosenCameraAndCancelAddsNothing) {
     });
     form->AddOrvane();
     ASSERT_EQ(form->FrameCount(), 1);
-    EXPECT_EQ(form->Frame(0)->VolName(), SimName(2));
+    EXPECT_EQ(form->Frame(0)->VolName(), TileSimName(2));
     EXPECT_EQ(Mark(2), 2);
 
     QTimer::singleShot(0, dialog.get(), [&] {
@@ -162,51 +162,51 @@ TEST_F(MainWindowTiles, FifthTileFailsHarmlessly) {
     Create();
     form->show();
     for (int i = 0; i < 4; ++i)
-        form->AddOrvane2(SimName(i));
+        form->AddOrvane2(TileSimName(i));
     ASSERT_EQ(form->FrameCount(), 4);
-    form->AddOrvane2(SimName(4));
+    form->AddOrvane2(TileSimName(4));
     EXPECT_EQ(form->FrameCount(), 4);
     EXPECT_EQ(form->size(), QSize(680, 149));
     EXPECT_EQ(Mark(4), 0);
     EXPECT_TRUE(ErrorLog().contains(QStringLiteral("-TOrvaneraForm.AddOrvane2:")));
     const QString log = TheActivityLog().lines().join(QLatin1Char('\n'));
-    EXPECT_TRUE(log.contains(SimName(4) + QStringLiteral(":")));
+    EXPECT_TRUE(log.contains(TileSimName(4) + QStringLiteral(":")));
     EXPECT_FALSE(log.contains(QStringLiteral("New: %1:").arg(SimCameras()[4].Number)));
 }
 
 TEST_F(MainWindowTiles, ClosedCamerasGoToTheRecentListAndShowGreen) {
     Create();
     form->show();
-    form->AddOrvane2(SimName(0));
-    form->AddOrvane2(SimName(1));
+    form->AddOrvane2(TileSimName(0));
+    form->AddOrvane2(TileSimName(1));
     CloseTile(0);
     ASSERT_EQ(form->FrameCount(), 1);
-    EXPECT_EQ(form->Frame(0)->VolName(), SimName(1));
-    EXPECT_EQ(Settings().RecentVolsList, QStringList{SimName(0)});
+    EXPECT_EQ(form->Frame(0)->VolName(), TileSimName(1));
+    EXPECT_EQ(Settings().RecentVolsList, QStringList{TileSimName(0)});
     EXPECT_EQ(Mark(0), 1);
 
     // Nine different closes keep the last eight; closing one again does not repeat it.
     CloseTile(0);
     for (int i = 2; i < 9; ++i) {
-        form->AddOrvane2(SimName(i));
+        form->AddOrvane2(TileSimName(i));
         CloseTile(0);
     }
     ASSERT_EQ(Settings().RecentVolsList.size(), 8);
-    EXPECT_EQ(Settings().RecentVolsList.first(), SimName(1));
-    EXPECT_EQ(Settings().RecentVolsList.last(), SimName(8));
-    form->AddOrvane2(SimName(1));
+    EXPECT_EQ(Settings().RecentVolsList.first(), TileSimName(1));
+    EXPECT_EQ(Settings().RecentVolsList.last(), TileSimName(8));
+    form->AddOrvane2(TileSimName(1));
     CloseTile(0);
     EXPECT_EQ(Settings().RecentVolsList.size(), 8);
-    EXPECT_EQ(Settings().RecentVolsList.count(SimName(1)), 1);
-    EXPECT_EQ(Settings().RecentVolsList.last(), SimName(1));
+    EXPECT_EQ(Settings().RecentVolsList.count(TileSimName(1)), 1);
+    EXPECT_EQ(Settings().RecentVolsList.last(), TileSimName(1));
     Settings().RecentVolsList.clear();
 }
 
 TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
     Create();
     form->show();
-    form->AddOrvane2(SimName(0));
-    form->AddOrvane2(SimName(1));
+    form->AddOrvane2(TileSimName(0));
+    form->AddOrvane2(TileSimName(1));
     const quint64 firstId = form->Frame(0)->TileId();
     const quint64 secondId = form->Frame(1)->TileId();
     CloseTile(0);
@@ -225,8 +225,8 @@ TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
     TryEncodeDateTime(2024, 5, 1, 10, 5, 0, 0, late->DataTime);
     PushImageRec(FetchedImages, std::move(late));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() == 1; }, kWaitMs));
-    EXPECT_EQ(Tile(0)->Caption(), SimName(1) + QStringLiteral(" 10:05:00 (1/1)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() == 1; }, kTileWaitMs));
+    EXPECT_EQ(Tile(0)->Caption(), TileSimName(1) + QStringLiteral(" 10:05:00 (1/1)"));
     QTest::qWait(300);
     EXPECT_EQ(Tile(0)->Pictures().Count(), 1);
     EXPECT_EQ(ImageRecCount(FetchedImages), 0);
@@ -235,11 +235,11 @@ TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
 TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
     Create();
     form->show();
-    form->AddOrvane2(SimName(0));
+    form->AddOrvane2(TileSimName(0));
     auto rec = NewImageRec();
     TryEncodeDateTime(2024, 5, 1, 10, 7, 0, 0, rec->DataTime);
     form->Frame(0)->QueueImage(std::move(rec));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() == 1; }, kTileWaitMs));
 
     // The tile sits at (8, 8); its menu bar covers its bottom 40 rows.
     const QPoint picture(8 + 80, 8 + 60);
@@ -247,7 +247,7 @@ TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
     SendMouse(*form, QEvent::MouseButtonRelease, picture);
     SendMouse(*form, QEvent::MouseButtonDblClick, picture);
     EXPECT_TRUE(large.Visible);
-    EXPECT_EQ(large.Text, SimName(0) + QStringLiteral("(10:07:00)"));
+    EXPECT_EQ(large.Text, TileSimName(0) + QStringLiteral("(10:07:00)"));
 
     HoverAt(*form, QPoint(8 + 140, 8 + 120));
     ASSERT_TRUE(Tile(0)->MenuMode());
@@ -255,7 +255,7 @@ TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
     QCoreApplication::sendPostedEvents(form.get());
     EXPECT_EQ(form->FrameCount(), 0);
     EXPECT_FALSE(large.Visible) << "the tile that fed the large view hid it";
-    EXPECT_EQ(Settings().RecentVolsList, QStringList{SimName(0)});
+    EXPECT_EQ(Settings().RecentVolsList, QStringList{TileSimName(0)});
     Settings().RecentVolsList.clear();
 }
 
@@ -266,8 +266,8 @@ TEST_F(MainWindowTiles, ATileWhoseCameraCannotBeReachedSaysSoUntilACycleBringsAP
     form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory(timing));
     sim.InjectFault("camera:" + std::to_string(SimCameras()[0].Number), SimFaultKind::ServerError);
     form->show();
-    form->AddOrvane2(SimName(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->StateLines().size() == 2; }, kWaitMs));
+    form->AddOrvane2(TileSimName(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->StateLines().size() == 2; }, kTileWaitMs));
     EXPECT_EQ(Tile(0)->StateLines(),
               QStringList({QStringLiteral("接続できません"), QStringLiteral("サーバーエラー")}));
     EXPECT_EQ(Tile(0)->Pictures().Count(), 0);
@@ -275,9 +275,9 @@ TEST_F(MainWindowTiles, ATileWhoseCameraCannotBeReachedSaysSoUntilACycleBringsAP
     sim.ClearFaults();
     fetchClockMs += 120001;
     // The pictures come first, the cycle's report right after them.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() > 0; }, kTileWaitMs));
     EXPECT_TRUE(Tile(0)->StateLines().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Badge().isEmpty(); }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Badge().isEmpty(); }, kTileWaitMs))
         << Tile(0)->Badge().toStdString();
     CloseTile(0);
     Settings().RecentVolsList.clear();
@@ -290,7 +290,7 @@ TEST_F(MainWindowTiles, ClosingATileDuringAStalledRequestReturnsAtOnce) {
     sim.SetStallTime(std::chrono::seconds(60)); // far beyond the 20 s time-outs
     sim.InjectFault("camera:" + std::to_string(SimCameras()[0].Number), SimFaultKind::Stall);
     form->show();
-    form->AddOrvane2(SimName(0));
+    form->AddOrvane2(TileSimName(0));
     const auto posts = [&] {
         const std::vector<SimRequest> requests = sim.Requests();
         return std::count_if(requests.begin(), requests.end(),

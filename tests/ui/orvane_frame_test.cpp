@@ -15,8 +15,8 @@
 #include <vector>
 
 namespace {
-constexpr int kWaitMs = 5000;
-const QRgb kGreen = qRgb(0x00, 0x80, 0x00);
+constexpr int kFrameWaitMs = 5000;
+const QRgb kFrameGreen = qRgb(0x00, 0x80, 0x00);
 
 // Rows of the tile: the menu bar starts here, and its controls in tile coordinates.
 constexpr int kBarTop = TileHeight - TileMenuBarHeight;
@@ -177,7 +177,7 @@ protected:
                 return tile.QueuedCount() == 0 &&
                        (tile.Pictures().Count() == expected || tile.Pictures().Count() == 30);
             },
-            kWaitMs));
+            kFrameWaitMs));
     }
 
     static void Click(TOrvaneFrame& tile, QPoint p) { tile.Click(Qt::NoModifier, p.x(), p.y()); }
@@ -208,7 +208,7 @@ TEST_F(OrvaneFrameTest, SaysItIsConnectingBeforeTheFirstPictureThenCountsUpToThi
     EXPECT_EQ(FHost.Redraws, 1);
 
     tile->QueueImage(Rec(0, QColor(200, 10, 10)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kFrameWaitMs));
     EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:00:00 (1/1)"));
     // The thumbnail lands at row 13 of the tile's own rectangle, the caption line is black.
     EXPECT_EQ(FWork.pixel(176 + 80, 8 + 13 + 60), qRgb(200, 10, 10));
@@ -229,7 +229,7 @@ TEST_F(OrvaneFrameTest, LateOlderPictureGoesToTheFrontWhileTheNewestStaysShown) 
     Feed(*tile, 10, 12);
     tile->QueueImage(Rec(5));
     tile->QueueImage(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->QueuedCount() == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->QueuedCount() == 0; }, kFrameWaitMs));
     EXPECT_EQ(tile->Pictures().Count(), 4);
     EXPECT_EQ(tile->Pictures().At(0)->DataTime, Minute(5));
     EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:12:00 (4/4)"));
@@ -247,11 +247,11 @@ TEST_F(OrvaneFrameTest, PlayNeedsTwentyOnePicturesAndEndsOnTheNewestWithoutLoop)
     EXPECT_EQ(tile->Pictures().Current(), 0);
     Click(*tile, kPlay);
     ASSERT_TRUE(tile->Pictures().Playing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tile->Pictures().Playing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tile->Pictures().Playing(); }, kFrameWaitMs));
     EXPECT_EQ(tile->Pictures().Current(), 20);
     EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:20:00 (21/21)"));
     // Drawn once more at the end, without the play mark.
-    EXPECT_NE(tile->Bitmap().pixel(5, 21), kGreen);
+    EXPECT_NE(tile->Bitmap().pixel(5, 21), kFrameGreen);
 }
 
 TEST_F(OrvaneFrameTest, CaptionShortensTheNameSoThatTheTimeAndTheCountShowWhole) {
@@ -305,7 +305,7 @@ TEST_F(OrvaneFrameTest, PlayOnTheNewestPictureStartsFromTheOldest) {
     Click(*tile, kPlay);
     EXPECT_TRUE(tile->Pictures().Playing());
     EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:00:00 (1/21)"));
-    EXPECT_EQ(tile->Bitmap().pixel(5, 21), kGreen);
+    EXPECT_EQ(tile->Bitmap().pixel(5, 21), kFrameGreen);
 }
 
 TEST_F(OrvaneFrameTest, MenuIconsNameWhatTheyDoAndPlayIsDimmedUntilItCanRun) {
@@ -355,12 +355,12 @@ TEST_F(OrvaneFrameTest, LoopWrapsToTheOldestAndRunsUntilStopped) {
     auto tile = MakeTile(0);
     Feed(*tile, 0, 20);
     Click(*tile, kPlay);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Current() == 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Current() == 3; }, kFrameWaitMs));
     EXPECT_TRUE(tile->Pictures().Playing());
-    EXPECT_EQ(tile->Bitmap().pixel(5, 21), kGreen);
+    EXPECT_EQ(tile->Bitmap().pixel(5, 21), kFrameGreen);
     Click(*tile, kStop);
     EXPECT_FALSE(tile->Pictures().Playing());
-    EXPECT_NE(tile->Bitmap().pixel(5, 21), kGreen);
+    EXPECT_NE(tile->Bitmap().pixel(5, 21), kFrameGreen);
 }
 
 TEST_F(OrvaneFrameTest, PlaybackRefusesSteppingAndKeepsItsPlaceWhenPicturesArrive) {
@@ -379,14 +379,14 @@ TEST_F(OrvaneFrameTest, PlaybackRefusesSteppingAndKeepsItsPlaceWhenPicturesArriv
 
     tile->QueueImage(Rec(30));
     tile->QueueImage(Rec(31));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 32; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 32; }, kFrameWaitMs));
     EXPECT_EQ(tile->Pictures().Current(), 1);
     EXPECT_TRUE(tile->Pictures().Playing());
 
     Click(*tile, kStop);
     EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:01:00 (2/32)"));
     tile->QueueImage(Rec(32));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 30; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 30; }, kFrameWaitMs));
     EXPECT_EQ(tile->Caption(), QStringLiteral("浅間山 10:32:00 (30/30)"));
 }
 
@@ -406,17 +406,17 @@ TEST_F(OrvaneFrameTest, MenuBarIsBlendedAndTheMarkerFollowsThePictureShown) {
     EXPECT_EQ(FWork.pixelColor(8 + 100, 8 + kBarTop + 38), blended);
     const int markerTop = kBarTop + 5 + 5;
     // One picture: the marker stands at the left end of the scale.
-    EXPECT_EQ(tile->Bitmap().pixel(27, markerTop), kGreen);
+    EXPECT_EQ(tile->Bitmap().pixel(27, markerTop), kFrameGreen);
 
     Feed(*tile, 1, 2);
-    EXPECT_EQ(tile->Bitmap().pixel(132, markerTop), kGreen);
-    EXPECT_EQ(tile->Bitmap().pixel(129, markerTop + 4), kGreen);
-    EXPECT_NE(tile->Bitmap().pixel(27, markerTop), kGreen);
+    EXPECT_EQ(tile->Bitmap().pixel(132, markerTop), kFrameGreen);
+    EXPECT_EQ(tile->Bitmap().pixel(129, markerTop + 4), kFrameGreen);
+    EXPECT_NE(tile->Bitmap().pixel(27, markerTop), kFrameGreen);
     Click(*tile, kPrev);
     // 1 of 2 steps along 105 pixels: 52.5 rounds to the even 52.
-    EXPECT_EQ(tile->Bitmap().pixel(27 + 52, markerTop), kGreen);
-    EXPECT_NE(tile->Bitmap().pixel(27 + 53, markerTop), kGreen);
-    EXPECT_NE(tile->Bitmap().pixel(27 + 51, markerTop), kGreen);
+    EXPECT_EQ(tile->Bitmap().pixel(27 + 52, markerTop), kFrameGreen);
+    EXPECT_NE(tile->Bitmap().pixel(27 + 53, markerTop), kFrameGreen);
+    EXPECT_NE(tile->Bitmap().pixel(27 + 51, markerTop), kFrameGreen);
 
     tile->Leave();
     EXPECT_FALSE(tile->MenuMode());
@@ -476,7 +476,7 @@ TEST_F(OrvaneFrameTest, SteppingWithTheLargeWindowFollowingDecodesEachPictureOnc
         rec->DataTime = Minute(m);
         tile->QueueImage(std::move(rec));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 30; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 30; }, kFrameWaitMs));
     tile->DblClick(Qt::NoModifier, 10, 40);
     ASSERT_TRUE(large.isVisible());
     EXPECT_EQ(large.PictureDecodes(), 1);
@@ -506,7 +506,7 @@ TEST_F(OrvaneFrameTest, APictureThatNoLongerDecodesShowsItsThumbnailAndAnEmptyLa
     auto broken = Rec(0, QColor(200, 10, 10));
     broken->LargeJpeg = QByteArray(5000, 'x');
     tile->QueueImage(std::move(broken));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kFrameWaitMs));
     EXPECT_EQ(FWork.pixel(8 + 80, 8 + 13 + 60), qRgb(200, 10, 10)) << "the thumbnail is drawn";
 
     tile->DblClick(Qt::NoModifier, 10, 40);
@@ -533,7 +533,7 @@ TEST_F(OrvaneFrameTest, APictureThatNoLongerDecodesShowsItsThumbnailAndAnEmptyLa
     auto good = JpegRecord(picture);
     good->DataTime = Minute(1);
     tile->QueueImage(std::move(good));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 2; }, kFrameWaitMs));
     EXPECT_EQ(large.UncorrectedBitmap().pixel(100, 100), qRgb(90, 90, 90));
 }
 
@@ -547,7 +547,7 @@ TEST_F(OrvaneFrameTest, RedrawingTheSamePictureLeavesTheLargeWindowAlone) {
     auto rec = JpegRecord(GreyHalves(640, 480, 60, 160));
     rec->DataTime = Minute(0);
     tile->QueueImage(std::move(rec));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 1; }, kFrameWaitMs));
     tile->DblClick(Qt::NoModifier, 10, 40);
     ASSERT_TRUE(large.isVisible());
 
@@ -636,7 +636,7 @@ TEST_F(OrvaneFrameTest, HowOldAPictureIsIsToldOnTheAgencysClock) {
     auto rec = Rec(0);
     rec->DataTime = AgencyNow() - 5.0 / (24 * 60);
     tile.QueueImage(std::move(rec));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile.Pictures().Count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile.Pictures().Count() == 1; }, kFrameWaitMs));
     TCycleReport good;
     good.Ok = true;
     tile.ReportCycle(good);

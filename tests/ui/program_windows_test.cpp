@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kWaitMs = 30000;
 
 class ProgramWindowsTest : public ::testing::Test {
 protected:

@@ -25,7 +25,7 @@
 #include <ostream>
 
 namespace {
-constexpr int kWaitMs = 120000;
+constexpr int kExportWaitMs = 120000;
 
 class TimelapseDialogTest : public ::testing::Test {
 protected:
@@ -80,7 +80,7 @@ protected:
         dialog.ExportButton->click();
     }
     void WaitUntilDone(const TTimelapseDialog& dialog) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Busy(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Busy(); }, kExportWaitMs));
     }
     QStringList OutFiles() const {
         return QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TDateTime At(int y, int mo, int d, int h, int mi, int s) {
+TDateTime Encoded(int y, int mo, int d, int h, int mi, int s) {
     TDateTime t = 0;
     EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, t));
     return t;
@@ -26,8 +26,8 @@ TEST(DateHelpers, StrToDateExReadsFourteenDigitsAndLogsOnlyPiecesThatAreNotNumbe
         bool logged;
     };
     const Case cases[] = {
-        {"20161206140312", At(2016, 12, 6, 14, 3, 12), false},
-        {"20240229235959", At(2024, 2, 29, 23, 59, 59), false},
+        {"20161206140312", Encoded(2016, 12, 6, 14, 3, 12), false},
+        {"20240229235959", Encoded(2024, 2, 29, 23, 59, 59), false},
         {"2016120614031", 0, false},
         {"201612061403120", 0, false},
         {"20161306140312", 0, false},
@@ -56,12 +56,12 @@ TEST(DateHelpers, EraDatesInHeiseiAndReiwa) {
         TDateTime expected;
     };
     const Case cases[] = {
-        {QStringLiteral("平成２８年１２月　６日１４時０３分"), At(2016, 12, 6, 14, 3, 0)},
-        {QStringLiteral("平成28年12月6日14時03分発表"), At(2016, 12, 6, 14, 3, 0)},
-        {QStringLiteral("<td>平成 1年 1月 8日 0時 0分</td>"), At(1989, 1, 8, 0, 0, 0)},
-        {QStringLiteral("令和６年　５月２１日０９時１５分"), At(2024, 5, 21, 9, 15, 0)},
-        {QStringLiteral("令和1年5月1日00時00分"), At(2019, 5, 1, 0, 0, 0)},
-        {QStringLiteral("令和6年1月2日3時4分 (平成36年)"), At(2024, 1, 2, 3, 4, 0)},
+        {QStringLiteral("平成２８年１２月　６日１４時０３分"), Encoded(2016, 12, 6, 14, 3, 0)},
+        {QStringLiteral("平成28年12月6日14時03分発表"), Encoded(2016, 12, 6, 14, 3, 0)},
+        {QStringLiteral("<td>平成 1年 1月 8日 0時 0分</td>"), Encoded(1989, 1, 8, 0, 0, 0)},
+        {QStringLiteral("令和６年　５月２１日０９時１５分"), Encoded(2024, 5, 21, 9, 15, 0)},
+        {QStringLiteral("令和1年5月1日00時00分"), Encoded(2019, 5, 1, 0, 0, 0)},
+        {QStringLiteral("令和6年1月2日3時4分 (平成36年)"), Encoded(2024, 1, 2, 3, 4, 0)},
         {QStringLiteral("平成元年1月8日0時0分"), 0},
         {QStringLiteral("令和元年5月1日0時0分"), 0},
         {QStringLiteral("2016年12月6日14時03分"), 0},
@@ -86,14 +86,14 @@ TEST(AgencyTime, InstantsReadOnTheJapaneseClockWhateverTheirZone) {
     };
     const Case cases[] = {
         {"UTC midnight", QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC),
-         At(2024, 1, 1, 9, 0, 0)},
+         Encoded(2024, 1, 1, 9, 0, 0)},
         {"UTC evening crosses the date", QDateTime(QDate(2024, 12, 31), QTime(15, 30), Qt::UTC),
-         At(2025, 1, 1, 0, 30, 0)},
+         Encoded(2025, 1, 1, 0, 30, 0)},
         {"Sydney summer time (UTC+11)",
          QDateTime(QDate(2024, 1, 15), QTime(12, 0), QTimeZone(11 * 3600)),
-         At(2024, 1, 15, 10, 0, 0)},
+         Encoded(2024, 1, 15, 10, 0, 0)},
         {"Berlin summer time (UTC+2)", QDateTime(QDate(2024, 7, 1), QTime(2, 0), QTimeZone(7200)),
-         At(2024, 7, 1, 9, 0, 0)},
+         Encoded(2024, 7, 1, 9, 0, 0)},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ToAgencyTime(c.instant), c.agency) << c.name;

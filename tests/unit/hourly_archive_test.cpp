@@ -14,7 +14,7 @@
 
 namespace {
 
-TDateTime At(const char* text) {
+TDateTime ParsedAt(const char* text) {
     const QDateTime at =
         QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     EXPECT_TRUE(at.isValid()) << text;
@@ -34,9 +34,6 @@ QStringList Page(const QStringList& names) {
     return lines;
 }
 
-QString ErrorLog(const TempAppPath& app) {
-    return QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
-}
 
 } // namespace
 
@@ -61,7 +58,7 @@ TEST(HourlySchedule, FirstPassComesTwoToSixtyOneMinutesAfterTheStart) {
         {"across a leap month end", "2024/02/29 23:40:00", 4, 19, "2024/03/01 00:19:00"},
     };
     for (const Row& row : rows) {
-        const TFirstPass first = FirstPassTime(At(row.start), row.randomOffset);
+        const TFirstPass first = FirstPassTime(ParsedAt(row.start), row.randomOffset);
         EXPECT_EQ(first.Minute, row.minute) << row.why;
         EXPECT_EQ(Text(first.Time), row.first) << row.why;
     }
@@ -79,9 +76,9 @@ TEST(HourlySchedule, LaterPassesComeHourlyAtTheSameMinute) {
         {"across midnight and a month end", "2016/11/30 23:23:05", "2016/12/01 00:23:00"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(Text(LaterPassTime(At(row.passEnd), 23)), row.next) << row.why;
-    EXPECT_EQ(Text(HourStart(At("2016/12/06 14:23:45"))), "2016/12/06 14:00:00");
-    EXPECT_EQ(Text(AddSeconds(At("2016/12/31 23:30:00"), 3600)), "2017/01/01 00:30:00");
+        EXPECT_EQ(Text(LaterPassTime(ParsedAt(row.passEnd), 23)), row.next) << row.why;
+    EXPECT_EQ(Text(HourStart(ParsedAt("2016/12/06 14:23:45"))), "2016/12/06 14:00:00");
+    EXPECT_EQ(Text(AddSeconds(ParsedAt("2016/12/31 23:30:00"), 3600)), "2017/01/01 00:30:00");
 }
 
 TEST(HourlySchedule, RandomOffsetStaysFromZeroToNineteen) {
@@ -97,8 +94,8 @@ TEST(HourlySchedule, RandomOffsetStaysFromZeroToNineteen) {
 
 TEST(HourPicturePick, TheEarliestPictureOfTheCurrentHourIsKept) {
     TempAppPath app;
-    const TDateTime hour = At("2016/12/06 14:00:00");
-    const TDateTime limit = At("2016/12/06 15:23:00"); // a pass at 14:23, plus 60 minutes
+    const TDateTime hour = ParsedAt("2016/12/06 14:00:00");
+    const TDateTime limit = ParsedAt("2016/12/06 15:23:00"); // a pass at 14:23, plus 60 minutes
     struct Row {
         const char* why;
         QStringList names;
@@ -144,7 +141,7 @@ protected:
     QString images = app.path() + QStringLiteral("/Images");
     QByteArray jpeg = EncodeJpeg(QImage(640, 480, QImage::Format_BGR888), 90);
     TPicturePlace place{images, QStringLiteral("桜島（牛根）"),
-                        QStringLiteral("20161206140000_507.jpg"), At("2016/12/06 14:00:00")};
+                        QStringLiteral("20161206140000_507.jpg"), ParsedAt("2016/12/06 14:00:00")};
     QString dayFile() const {
         return images + QStringLiteral("/桜島（牛根）/2016/12/06/20161206140000_507.jpg");
     }
@@ -159,14 +156,14 @@ TEST_F(HourPictureSaveTest, TheBytesGoUnchangedIntoTheDayFolderReplacingAnOlderF
     EXPECT_EQ(QDir(QFileInfo(dayFile()).path()).entryList(QDir::Files),
               QStringList({QStringLiteral("20161206140000_507.jpg")}))
         << "no temporary file is left behind";
-    EXPECT_TRUE(ErrorLog(app).isEmpty());
+    EXPECT_TRUE(app.errorLog().isEmpty());
 }
 
 TEST_F(HourPictureSaveTest, ShortOrBrokenDownloadsNeverReplaceAFile) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(dayFile()).path()));
     ASSERT_TRUE(WriteWholeFile(dayFile(), "older"));
     EXPECT_FALSE(SaveHourPicture(jpeg.left(999), place));
-    EXPECT_TRUE(ErrorLog(app).isEmpty()) << "a short download is dropped without a log line";
+    EXPECT_TRUE(app.errorLog().isEmpty()) << "a short download is dropped without a log line";
     EXPECT_THROW(SaveHourPicture(QByteArray(2000, 'x'), place), EPictureError);
     QByteArray cut = jpeg.left(jpeg.size() / 2);
     EXPECT_THROW(SaveHourPicture(cut, place), EPictureError);
@@ -185,7 +182,7 @@ TEST_F(HourPictureSaveTest, NamesThatWouldLeaveTheImageFolderAreRefused) {
     for (const TPicturePlace& refused : places) {
         EXPECT_FALSE(SaveHourPicture(jpeg, refused)) << refused.FileName.toStdString();
         EXPECT_EQ(
-            ErrorLog(app).count(QStringLiteral("-TOrvaneHourlyAccess.LoadJpg:Picture not saved")),
+            app.errorLog().count(QStringLiteral("-TOrvaneHourlyAccess.LoadJpg:Picture not saved")),
             ++lines);
     }
     EXPECT_EQ(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

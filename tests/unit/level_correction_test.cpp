@@ -37,9 +37,6 @@ TLevelBounds boundsOf(const QImage& picture) {
     return AutoLevelBounds(histogram);
 }
 
-QString errorLog(const TempAppPath& app) {
-    return QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
-}
 
 } // namespace
 
@@ -166,7 +163,7 @@ TEST(LevelCorrection, WholeCorrectionOnTypicalPictures) {
         for (const auto& px : c.pixels)
             EXPECT_EQ(greyAt(picture, px[0], px[1]), px[3]) << px[0] << "," << px[1];
     }
-    EXPECT_TRUE(errorLog(app).isEmpty());
+    EXPECT_TRUE(app.errorLog().isEmpty());
 }
 
 TEST(LevelCorrection, ColourKeepsOneTableForAllChannels) {
@@ -203,13 +200,13 @@ TEST(LevelCorrection, PicturesOfOtherSizesStayInsideThePicture) {
     const QImage shortBefore = shortPicture;
     DoAutoLevels(shortPicture, name);
     EXPECT_EQ(shortPicture, shortBefore) << "fewer than 472 rows stays unchanged";
-    EXPECT_TRUE(errorLog(app).contains(QStringLiteral("-Test.DoAutoLevels:Scan line index")));
+    EXPECT_TRUE(app.errorLog().contains(QStringLiteral("-Test.DoAutoLevels:Scan line index")));
 
     QImage partial = rangePicture(100, 180).copy(0, 0, 640, 475);
     DoAutoLevels(partial, name);
     EXPECT_EQ(greyAt(partial, 48, 8), 128);
     EXPECT_EQ(greyAt(partial, 0, 474), 0) << "corrected down to its last row";
-    EXPECT_EQ(errorLog(app).count(QStringLiteral("Test.DoAutoLevels")), 2);
+    EXPECT_EQ(app.errorLog().count(QStringLiteral("Test.DoAutoLevels")), 2);
 
     QImage large = greyPicture(700, 500, 100);
     const QImage counted = rangePicture(100, 180);
@@ -223,11 +220,11 @@ TEST(LevelCorrection, PicturesOfOtherSizesStayInsideThePicture) {
     QImage narrow = greyPicture(20, 480, 90);
     DoAutoLevels(narrow, name);
     EXPECT_EQ(greyAt(narrow, 19, 479), 90);
-    EXPECT_EQ(errorLog(app).count(QStringLiteral("Test.DoAutoLevels")), 2);
+    EXPECT_EQ(app.errorLog().count(QStringLiteral("Test.DoAutoLevels")), 2);
 
     QImage nothing;
     DoAutoLevels(nothing, name);
-    EXPECT_EQ(errorLog(app).count(QStringLiteral("Test.DoAutoLevels")), 3);
+    EXPECT_EQ(app.errorLog().count(QStringLiteral("Test.DoAutoLevels")), 3);
 }
 
 TEST(LevelCorrection, HistogramAgreesWithLuminanceForEveryExactHalf) {

@@ -24,9 +24,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString errorLog(const TempAppPath& app) {
-    return QString::fromUtf8(ReadWholeFile(app.file(QStringLiteral("TesmoraError.log"))));
-}
 
 std::vector<PImageListRec> drain(TImageRecList& list) {
     std::vector<PImageListRec> records;
@@ -186,7 +183,7 @@ TEST_F(DownloadedPictureTest, NineHundredNinetyNineBytesAreDroppedSilentlyAThous
     ASSERT_LT(small.size(), 999);
     small.append(QByteArray(999 - small.size(), '\0')); // after the end marker: ignored
     EXPECT_FALSE(LoadDownloadedJpg(*rec, small, handling));
-    EXPECT_TRUE(errorLog(app).isEmpty());
+    EXPECT_TRUE(app.errorLog().isEmpty());
     small.append('\0');
     EXPECT_TRUE(LoadDownloadedJpg(*rec, small, handling));
     EXPECT_EQ(rec->LargeJpeg, small);
@@ -214,7 +211,7 @@ TEST_F(DownloadedPictureTest, SavesTheBytesUnchangedAndKeepsAnExistingFile) {
     EXPECT_TRUE(unsaved->FullPath.isEmpty());
     EXPECT_FALSE(
         QFileInfo::exists(handling.ImageFolder + QStringLiteral("/桜島（牛根）/2016/12/06/15")));
-    EXPECT_TRUE(errorLog(app).isEmpty());
+    EXPECT_TRUE(app.errorLog().isEmpty());
 }
 
 TEST_F(DownloadedPictureTest, ThumbnailIsCorrectedButTheLargePictureIsNot) {
@@ -263,10 +260,10 @@ TEST_F(DownloadedPictureTest, CorrectedThumbnailOfAnySizeIsTheShrunkCorrectedPic
         const QByteArray bytes = EncodeJpeg(picture, 90);
         QImage corrected = DecodeJpeg(bytes).Picture;
         ASSERT_EQ(corrected.size(), c.size) << c.name;
-        const QString before = errorLog(app);
+        const QString before = app.errorLog();
         DoAutoLevels(corrected, QStringLiteral("TOrvaneAccess.DoAutoLevels"));
         const int expectedLines =
-            errorLog(app).count(QStringLiteral("TOrvaneAccess.DoAutoLevels")) -
+            app.errorLog().count(QStringLiteral("TOrvaneAccess.DoAutoLevels")) -
             before.count(QStringLiteral("TOrvaneAccess.DoAutoLevels"));
         ASSERT_EQ(expectedLines, c.logLines) << c.name;
         if (c.size.height() >= 472) {
@@ -275,7 +272,7 @@ TEST_F(DownloadedPictureTest, CorrectedThumbnailOfAnySizeIsTheShrunkCorrectedPic
 
         ASSERT_TRUE(LoadDownloadedJpg(*rec, bytes, handling)) << c.name;
         EXPECT_EQ(rec->SmallBitmap, StretchByDropping(corrected, QSize(160, 120))) << c.name;
-        EXPECT_EQ(errorLog(app).count(QStringLiteral("TOrvaneAccess.DoAutoLevels")),
+        EXPECT_EQ(app.errorLog().count(QStringLiteral("TOrvaneAccess.DoAutoLevels")),
                   before.count(QStringLiteral("TOrvaneAccess.DoAutoLevels")) + 2 * c.logLines)
             << c.name;
     }
@@ -285,13 +282,13 @@ TEST_F(DownloadedPictureTest, BrokenPicturesAndUnwritableFoldersFailWithALogLine
     rec->FullPath = QStringLiteral("stale");
     EXPECT_FALSE(LoadDownloadedJpg(*rec, QByteArray(2000, 'x'), handling));
     EXPECT_TRUE(rec->FullPath.isEmpty());
-    EXPECT_EQ(errorLog(app).count(QStringLiteral("-TOrvaneAccess.LoadJpg:")), 1);
+    EXPECT_EQ(app.errorLog().count(QStringLiteral("-TOrvaneAccess.LoadJpg:")), 1);
 
     ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("file")), "x"));
     handling.ImageFolder = app.file(QStringLiteral("file")); // a file where a folder must be
     EXPECT_FALSE(LoadDownloadedJpg(*rec, jpeg, handling));
     EXPECT_TRUE(rec->FullPath.isEmpty());
-    EXPECT_EQ(errorLog(app).count(QStringLiteral("-TOrvaneAccess.LoadJpg:")), 2);
+    EXPECT_EQ(app.errorLog().count(QStringLiteral("-TOrvaneAccess.LoadJpg:")), 2);
 }
 
 TEST_F(DownloadedPictureTest, UnsafeNamesAreShownButNeverSaved) {
@@ -316,7 +313,7 @@ TEST_F(DownloadedPictureTest, UnsafeNamesAreShownButNeverSaved) {
         rec->Filename = c.filename;
         EXPECT_TRUE(LoadDownloadedJpg(*rec, jpeg, handling)) << c.filename.toStdString();
         EXPECT_TRUE(rec->FullPath.isEmpty());
-        EXPECT_EQ(errorLog(app).count(QStringLiteral("-TOrvaneAccess.LoadJpg:Picture not saved")),
+        EXPECT_EQ(app.errorLog().count(QStringLiteral("-TOrvaneAccess.LoadJpg:Picture not saved")),
                   ++lines);
     }
     EXPECT_EQ(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -430,7 +427,7 @@ TEST_F(OrvaneAccessTest, RecordsCarryTheDownloadedSavedPictures) {
         EXPECT_EQ(ReadWholeFile(rec.FullPath),
                   QByteArray::fromStdString(AgencySim::PictureBytes(name(i).toStdString())));
     }
-    EXPECT_TRUE(errorLog(app).isEmpty());
+    EXPECT_TRUE(app.errorLog().isEmpty());
 }
 
 TEST_F(OrvaneAccessTest, AFailedPictureIsTakenUpAndTheRestWaitsForTheNextCycle) {
@@ -444,7 +441,7 @@ TEST_F(OrvaneAccessTest, AFailedPictureIsTakenUpAndTheRestWaitsForTheNextCycle) 
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 1; }));
     EXPECT_EQ(filenames(drain(list)), QStringList({name(2)}));
     EXPECT_EQ(gets(name(1).toStdString()), 1) << "B is not tried again";
-    EXPECT_TRUE(errorLog(app).isEmpty()) << "a 404 is not logged";
+    EXPECT_TRUE(app.errorLog().isEmpty()) << "a 404 is not logged";
 }
 
 TEST_F(OrvaneAccessTest, ShortAndBrokenDownloadsAreDropped) {
@@ -457,7 +454,7 @@ TEST_F(OrvaneAccessTest, ShortAndBrokenDownloadsAreDropped) {
     nowMs += 120000;
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 1; }));
     EXPECT_EQ(filenames(drain(list)), QStringList({name(2)}));
-    const QString log = errorLog(app);
+    const QString log = app.errorLog();
     EXPECT_EQ(log.count(QStringLiteral("TOrvaneAccess.LoadJpg")), 1) << log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(app.path() + QStringLiteral("/Images/桜島（牛根）/2016/12/06/") +
                                    name(1).mid(8, 2) + QLatin1Char('/') + name(1)));
@@ -467,7 +464,7 @@ TEST_F(OrvaneAccessTest, AFailedPageRequestIsLoggedAndTheNextCycleTriesAgain) {
     sim.InjectFault("camera:507", SimFaultKind::ServerError, 1);
     auto access = start();
     ASSERT_TRUE(eventually(
-        [&] { return errorLog(app).contains(QStringLiteral("TOrvaneAccess.AccessNow:")); }));
+        [&] { return app.errorLog().contains(QStringLiteral("TOrvaneAccess.AccessNow:")); }));
     EXPECT_EQ(ImageRecCount(&list), 0);
     nowMs += 120000;
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 3; }));
@@ -520,7 +517,7 @@ TEST_F(OrvaneAccessTest, UnsafeCameraNameIsFetchedButNeverSaved) {
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 3; }));
     for (const auto& rec : drain(list))
         EXPECT_TRUE(rec->FullPath.isEmpty());
-    EXPECT_EQ(errorLog(app).count(QStringLiteral("TOrvaneAccess.LoadJpg:Picture not saved")), 3);
+    EXPECT_EQ(app.errorLog().count(QStringLiteral("TOrvaneAccess.LoadJpg:Picture not saved")), 3);
     EXPECT_FALSE(QFileInfo::exists(app.path() + QStringLiteral("/Images")));
     EXPECT_FALSE(QFileInfo::exists(app.path() + QStringLiteral("/2016")));
 }
@@ -549,7 +546,7 @@ TEST_F(OrvaneAccessTest, AStopCutsAStalledRequestShortAndStartsNoFurtherPicture)
         EXPECT_EQ(gets(name(2).toStdString()), 0) << c.Stalled;
         sim.ClearFaults();
     }
-    EXPECT_TRUE(errorLog(app).isEmpty()) << "a stop is no failure: " << errorLog(app).toStdString();
+    EXPECT_TRUE(app.errorLog().isEmpty()) << "a stop is no failure: " << app.errorLog().toStdString();
 }
 
 TEST_F(OrvaneAccessTest, StopBetweenCyclesIsSeenAtOnce) {

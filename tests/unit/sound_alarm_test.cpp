@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace {
-constexpr int Rate = 44100;
+constexpr int kAlarmRate = 44100;
 
 struct TNotice {
     TSoundFailure Cause;
@@ -58,11 +58,11 @@ protected:
     }
     QString Tone(const QString& name) const {
         const QString path = FApp.file(name);
-        std::vector<float> samples(Rate / 5);
+        std::vector<float> samples(kAlarmRate / 5);
         for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265 * 440.0 * i / Rate));
+            samples[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265 * 440.0 * i / kAlarmRate));
         std::string error;
-        EXPECT_TRUE(WriteSoundFile(path.toStdString(), "wav", "pcm_s16le", samples, Rate, error))
+        EXPECT_TRUE(WriteSoundFile(path.toStdString(), "wav", "pcm_s16le", samples, kAlarmRate, error))
             << error;
         return path;
     }

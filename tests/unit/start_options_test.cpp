@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
             "HelpAfterOtherOptions", {"--minimized", "--help"}, Action::PrintHelp, {}, true},
         OptionsCase{"UnknownOption", {"--frobnicate"}, Action::Fail, {}, false},
         OptionsCase{"UnknownOptionWinsOverHelp", {"--help", "--x"}, Action::Fail, {}, false},
-        OptionsCase{"PlainArgument", {"Asama"}, Action::Fail, {}, false},
+        OptionsCase{"PlainArgument", {"kAsamaCamera"}, Action::Fail, {}, false},
         OptionsCase{"AgencyWithoutAddress", {"--agency"}, Action::Fail, {}, false},
         OptionsCase{
             "AgencyWithAFileAddress", {"--agency", "file:///etc/"}, Action::Fail, {}, false},
@@ -111,50 +111,50 @@ QStringList Timelapse(const QString& camera, const QString& out, QStringList mor
                        "2024-05-01 18:30", "--out", out} +
            more;
 }
-const QString Asama = QStringLiteral("浅間山");
+const QString kAsamaCamera = QStringLiteral("浅間山");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartOptionsTimelapseTest,
     ::testing::Values(
-        TimelapseCase{"Mp4WithTheDefaults", Timelapse(Asama, "/tmp/day.mp4"), Action::Timelapse},
+        TimelapseCase{"Mp4WithTheDefaults", Timelapse(kAsamaCamera, "/tmp/day.mp4"), Action::Timelapse},
         TimelapseCase{"GifWithEveryOption",
-                      Timelapse(Asama, "/tmp/day.GIF",
+                      Timelapse(kAsamaCamera, "/tmp/day.GIF",
                                 {"--fps=60", "--levels", "--no-time", "--images", "/srv/pics"}),
                       Action::Timelapse, TTimelapseFormat::Gif, 60, true, false, "/srv/pics"},
         TimelapseCase{"ValuesAttached",
-                      {"--timelapse=" + Asama, "--from=2024-05-01 06:00", "--to=2024-05-01 18:30",
+                      {"--timelapse=" + kAsamaCamera, "--from=2024-05-01 06:00", "--to=2024-05-01 18:30",
                        "--out=/tmp/day.mp4", "--fps=1"},
                       Action::Timelapse,
                       TTimelapseFormat::Mp4,
                       1},
-        TimelapseCase{"OtherExtension", Timelapse(Asama, "/tmp/day.avi"), Action::Fail},
-        TimelapseCase{"NoExtension", Timelapse(Asama, "/tmp/day"), Action::Fail},
+        TimelapseCase{"OtherExtension", Timelapse(kAsamaCamera, "/tmp/day.avi"), Action::Fail},
+        TimelapseCase{"NoExtension", Timelapse(kAsamaCamera, "/tmp/day"), Action::Fail},
         TimelapseCase{"FromAfterTo",
-                      {"--timelapse", Asama, "--from", "2024-05-01 18:31", "--to",
+                      {"--timelapse", kAsamaCamera, "--from", "2024-05-01 18:31", "--to",
                        "2024-05-01 18:30", "--out", "/tmp/day.mp4"},
                       Action::Fail},
         TimelapseCase{"TimeWithoutMinutes",
-                      {"--timelapse", Asama, "--from", "2024-05-01", "--to", "2024-05-01 18:30",
+                      {"--timelapse", kAsamaCamera, "--from", "2024-05-01", "--to", "2024-05-01 18:30",
                        "--out", "/tmp/day.mp4"},
                       Action::Fail},
         TimelapseCase{"NoSuchDay",
-                      {"--timelapse", Asama, "--from", "2024-02-30 06:00", "--to",
+                      {"--timelapse", kAsamaCamera, "--from", "2024-02-30 06:00", "--to",
                        "2024-05-01 18:30", "--out", "/tmp/day.mp4"},
                       Action::Fail},
         TimelapseCase{
             "WithoutOut",
-            {"--timelapse", Asama, "--from", "2024-05-01 06:00", "--to", "2024-05-01 18:30"},
+            {"--timelapse", kAsamaCamera, "--from", "2024-05-01 06:00", "--to", "2024-05-01 18:30"},
             Action::Fail},
         TimelapseCase{"CameraWithASeparator", Timelapse("../etc", "/tmp/day.mp4"), Action::Fail},
         TimelapseCase{"CameraDotDot", Timelapse("..", "/tmp/day.mp4"), Action::Fail},
         TimelapseCase{"EruptionFolder", Timelapse("噴火", "/tmp/day.mp4"), Action::Fail},
-        TimelapseCase{"FpsZero", Timelapse(Asama, "/tmp/day.mp4", {"--fps", "0"}), Action::Fail},
-        TimelapseCase{"Fps61", Timelapse(Asama, "/tmp/day.mp4", {"--fps", "61"}), Action::Fail},
-        TimelapseCase{"FpsNoNumber", Timelapse(Asama, "/tmp/day.mp4", {"--fps", "ten"}),
+        TimelapseCase{"FpsZero", Timelapse(kAsamaCamera, "/tmp/day.mp4", {"--fps", "0"}), Action::Fail},
+        TimelapseCase{"Fps61", Timelapse(kAsamaCamera, "/tmp/day.mp4", {"--fps", "61"}), Action::Fail},
+        TimelapseCase{"FpsNoNumber", Timelapse(kAsamaCamera, "/tmp/day.mp4", {"--fps", "ten"}),
                       Action::Fail},
-        TimelapseCase{"FpsWithoutValue", Timelapse(Asama, "/tmp/day.mp4", {"--fps"}), Action::Fail},
+        TimelapseCase{"FpsWithoutValue", Timelapse(kAsamaCamera, "/tmp/day.mp4", {"--fps"}), Action::Fail},
         TimelapseCase{"OptionWithoutTimelapse", {"--levels"}, Action::Fail},
-        TimelapseCase{"HelpWins", Timelapse(Asama, "/tmp/day.avi", {"--help"}), Action::PrintHelp}),
+        TimelapseCase{"HelpWins", Timelapse(kAsamaCamera, "/tmp/day.avi", {"--help"}), Action::PrintHelp}),
     [](const ::testing::TestParamInfo<TimelapseCase>& info) {
         return std::string(info.param.name);
     });

@@ -7,13 +7,13 @@
 #include <stdexcept>
 
 namespace {
-TDateTime At(int hour, int minute, int second = 0) {
+TDateTime Today(int hour, int minute, int second = 0) {
     TDateTime t = 0;
     TryEncodeDateTime(2026, 12, 14, hour, minute, second, 0, t);
     return t;
 }
 
-TCycleReport Report(bool ok, const char* reason = "", TDateTime at = At(14, 2)) {
+TCycleReport CycleOutcome(bool ok, const char* reason = "", TDateTime at = Today(14, 2)) {
     TCycleReport r;
     r.Ok = ok;
     r.Reason = QString::fromUtf8(reason);
@@ -61,60 +61,60 @@ TEST(CycleOutcome, ACycleIsGoodWhenAPictureCameOrNoneWasNew) {
 TEST(TileStatus, ATileWithoutPicturesIsConnectingThenSaysWhyItCannot) {
     TTileStatus status;
     EXPECT_EQ(status.EmptyTileLines(), QStringList{QStringLiteral("接続中…")});
-    status.Apply(Report(false, "HTTP 404"));
+    status.Apply(CycleOutcome(false, "HTTP 404"));
     EXPECT_EQ(status.EmptyTileLines(),
               QStringList({QStringLiteral("接続できません"), QStringLiteral("HTTP 404")}));
-    status.Apply(Report(false));
+    status.Apply(CycleOutcome(false));
     EXPECT_EQ(status.EmptyTileLines(), QStringList{QStringLiteral("接続できません")});
-    status.Apply(Report(true));
+    status.Apply(CycleOutcome(true));
     EXPECT_TRUE(status.EmptyTileLines().isEmpty());
 }
 
 TEST(TileStatus, BadgeForAStaleNewestPicture) {
     TTileStatus status;
-    status.Apply(Report(true));
-    const TDateTime newest = At(10, 0);
+    status.Apply(CycleOutcome(true));
+    const TDateTime newest = Today(10, 0);
     struct Case {
         TDateTime Now;
         const char* Badge;
     };
     const Case cases[] = {
-        {At(10, 29), ""},
-        {At(10, 30), ""},
-        {At(10, 30, 1), "更新なし 30分"},
-        {At(10, 31), "更新なし 31分"},
-        {At(12, 45), "更新なし 165分"},
-        {At(9, 0), ""}, // a picture from the future is not stale
+        {Today(10, 29), ""},
+        {Today(10, 30), ""},
+        {Today(10, 30, 1), "更新なし 30分"},
+        {Today(10, 31), "更新なし 31分"},
+        {Today(12, 45), "更新なし 165分"},
+        {Today(9, 0), ""}, // a picture from the future is not stale
     };
     for (const Case& c : cases)
         EXPECT_EQ(status.Badge(newest, c.Now), QString::fromUtf8(c.Badge))
             << FormatDateTime(QStringLiteral("hh:mm:ss"), c.Now).toStdString();
-    EXPECT_EQ(status.Badge(0, At(12, 0)), QString()) << "no picture, no badge";
+    EXPECT_EQ(status.Badge(0, Today(12, 0)), QString()) << "no picture, no badge";
 }
 
 TEST(TileStatus, AFailedCycleShowsTheLastGoodOneUntilTheNextGoodCycle) {
     TTileStatus status;
-    const TDateTime fresh = At(14, 1);
-    status.Apply(Report(true, "", At(14, 2)));
-    EXPECT_EQ(status.Badge(fresh, At(14, 3)), QString());
-    status.Apply(Report(false, "タイムアウト", At(14, 4)));
-    EXPECT_EQ(status.Badge(fresh, At(14, 5)), QStringLiteral("⚠ 14:02"));
-    status.Apply(Report(false, "", At(14, 6)));
-    EXPECT_EQ(status.Badge(fresh, At(15, 0)), QStringLiteral("⚠ 14:02"))
+    const TDateTime fresh = Today(14, 1);
+    status.Apply(CycleOutcome(true, "", Today(14, 2)));
+    EXPECT_EQ(status.Badge(fresh, Today(14, 3)), QString());
+    status.Apply(CycleOutcome(false, "タイムアウト", Today(14, 4)));
+    EXPECT_EQ(status.Badge(fresh, Today(14, 5)), QStringLiteral("⚠ 14:02"));
+    status.Apply(CycleOutcome(false, "", Today(14, 6)));
+    EXPECT_EQ(status.Badge(fresh, Today(15, 0)), QStringLiteral("⚠ 14:02"))
         << "a failed cycle wins over a stale picture and keeps the last good time";
-    status.Apply(Report(true, "", At(14, 8)));
-    EXPECT_EQ(status.Badge(fresh, At(14, 9)), QString());
+    status.Apply(CycleOutcome(true, "", Today(14, 8)));
+    EXPECT_EQ(status.Badge(fresh, Today(14, 9)), QString());
 
     // Pictures of the cycle that ends the failures arrive before its report.
     TTileStatus neverGood;
-    neverGood.Apply(Report(false, "HTTP 404"));
-    EXPECT_EQ(neverGood.Badge(fresh, At(14, 3)), QString());
-    EXPECT_EQ(neverGood.Badge(fresh, At(14, 45)), QStringLiteral("更新なし 44分"));
+    neverGood.Apply(CycleOutcome(false, "HTTP 404"));
+    EXPECT_EQ(neverGood.Badge(fresh, Today(14, 3)), QString());
+    EXPECT_EQ(neverGood.Badge(fresh, Today(14, 45)), QStringLiteral("更新なし 44分"));
 }
 
 TEST(TileStatus, BadgeWhileSavingIsStopped) {
-    const TDateTime newest = At(14, 0);
-    TCycleReport report = Report(true, "", newest);
+    const TDateTime newest = Today(14, 0);
+    TCycleReport report = CycleOutcome(true, "", newest);
     report.SavingStopped = true;
     TTileStatus status;
     status.Apply(report);

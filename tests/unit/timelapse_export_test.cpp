@@ -27,7 +27,7 @@ using TStatus = TTimelapseResult::TStatus;
 const QColor kRed(230, 20, 20);
 const QColor kBlue(20, 20, 230);
 
-TDateTime At(int hour, int minute) {
+TDateTime MayFirst(int hour, int minute) {
     TDateTime value = 0;
     TryEncodeDateTime(2024, 5, 1, hour, minute, 0, 0, value);
     return value;
@@ -80,8 +80,8 @@ public:
         TTimelapseRequest request;
         request.ImageFolder = images();
         request.Camera = QStringLiteral("cam");
-        request.From = At(14, 0);
-        request.To = At(14, 59);
+        request.From = MayFirst(14, 0);
+        request.To = MayFirst(14, 59);
         request.Format = format;
         request.OutputPath = output;
         return request;

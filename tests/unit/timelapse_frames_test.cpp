@@ -9,7 +9,7 @@
 
 namespace {
 // "yyyy-MM-dd hh:mm" as a date-time.
-TDateTime Minute(const char* text) {
+TDateTime ParsedMinute(const char* text) {
     const QDateTime t =
         QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd hh:mm"));
     TDateTime value = 0;
@@ -42,7 +42,7 @@ TEST_P(TimelapseFramesTest, ListsTheRangeInTimeOrder) {
     }
     QStringList found;
     for (const TTimelapseFrame& frame :
-         ListTimelapseFrames(images, QStringLiteral("cam"), Minute(c.from), Minute(c.to))) {
+         ListTimelapseFrames(images, QStringLiteral("cam"), ParsedMinute(c.from), ParsedMinute(c.to))) {
         found << QDir(images).relativeFilePath(frame.Path);
         EXPECT_EQ(FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), frame.Time),
                   QFileInfo(frame.Path).fileName().left(14));

@@ -26,7 +26,7 @@
 #include <exception>
 
 namespace {
-const QString kSection = QStringLiteral("FileManagerForm");
+const QString kFileManagerSection = QStringLiteral("FileManagerForm");
 constexpr int kRecordRole = Qt::UserRole;
 // One notch of a mouse wheel.
 constexpr int kWheelStep = 120;
@@ -46,10 +46,10 @@ TFileManagerForm::TFileManagerForm(IniFile& ini, const TGetVolsList& volsList,
       FDeleter(std::make_unique<TDeleteWorker>()) {
     setWindowTitle(QStringLiteral("ファイル管理"));
     setMinimumSize(640, 480);
-    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 100),
-         ini.ReadInteger(kSection, QStringLiteral("Top"), 100));
-    resize(ini.ReadInteger(kSection, QStringLiteral("Width"), 640),
-           ini.ReadInteger(kSection, QStringLiteral("Height"), 480));
+    move(ini.ReadInteger(kFileManagerSection, QStringLiteral("Left"), 100),
+         ini.ReadInteger(kFileManagerSection, QStringLiteral("Top"), 100));
+    resize(ini.ReadInteger(kFileManagerSection, QStringLiteral("Width"), 640),
+           ini.ReadInteger(kFileManagerSection, QStringLiteral("Height"), 480));
     BuildWindow();
     FDateTimePanel = std::make_unique<TDateTimePanel>(PaintBox1);
     PaintBox1->installEventFilter(this);
@@ -73,10 +73,10 @@ TFileManagerForm::~TFileManagerForm() {
 }
 
 void TFileManagerForm::SavePosition() {
-    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
-    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
-    FIni.WriteInteger(kSection, QStringLiteral("Width"), width());
-    FIni.WriteInteger(kSection, QStringLiteral("Height"), height());
+    FIni.WriteInteger(kFileManagerSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kFileManagerSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteInteger(kFileManagerSection, QStringLiteral("Width"), width());
+    FIni.WriteInteger(kFileManagerSection, QStringLiteral("Height"), height());
 }
 
 void TFileManagerForm::BuildWindow() {

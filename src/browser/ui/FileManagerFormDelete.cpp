@@ -12,7 +12,7 @@
 #include <QMessageBox>
 
 namespace {
-const QString kCaption = QStringLiteral("ファイル管理");
+const QString kFileManagerCaption = QStringLiteral("ファイル管理");
 
 QString RefusalText(TDeleteRefusal refusal) {
     switch (refusal) {
@@ -38,7 +38,7 @@ QString AmountText(const TDeletePlan& plan) {
 bool TFileManagerForm::Confirm(const QString& text) {
     if (FHooks.Confirm)
         return FHooks.Confirm(this, text);
-    return QMessageBox::question(this, kCaption, text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(this, kFileManagerCaption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -46,7 +46,7 @@ void TFileManagerForm::Notice(const QString& text) {
     if (FHooks.Notice)
         FHooks.Notice(this, text);
     else
-        QMessageBox::information(this, kCaption, text);
+        QMessageBox::information(this, kFileManagerCaption, text);
 }
 
 void TFileManagerForm::SetDeleteButtons(bool enabled) {

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 namespace {
-const QString kSection = QStringLiteral("FileManagerViewerForm");
+const QString kViewerSection = QStringLiteral("FileManagerViewerForm");
 } // namespace
 
 TFileManagerViewerForm::TFileManagerViewerForm(IniFile& ini, QWidget* parent)
@@ -15,9 +15,9 @@ TFileManagerViewerForm::TFileManagerViewerForm(IniFile& ini, QWidget* parent)
       FBitmap(kViewerWidth, kViewerHeight, QImage::Format_BGR888) {
     setWindowTitle(QStringLiteral("ファイル管理 - 画像ビューア"));
     setFixedSize(kViewerWidth, kViewerHeight);
-    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 100),
-         ini.ReadInteger(kSection, QStringLiteral("Top"), 100));
-    AutoLevels = ini.ReadBool(kSection, QStringLiteral("AutoLevels"), false);
+    move(ini.ReadInteger(kViewerSection, QStringLiteral("Left"), 100),
+         ini.ReadInteger(kViewerSection, QStringLiteral("Top"), 100));
+    AutoLevels = ini.ReadBool(kViewerSection, QStringLiteral("AutoLevels"), false);
     FBitmap.fill(Qt::white);
     RepaintOK = true;
 }
@@ -27,9 +27,9 @@ TFileManagerViewerForm::~TFileManagerViewerForm() {
 }
 
 void TFileManagerViewerForm::SavePosition() {
-    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
-    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
-    FIni.WriteBool(kSection, QStringLiteral("AutoLevels"), AutoLevels);
+    FIni.WriteInteger(kViewerSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kViewerSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteBool(kViewerSection, QStringLiteral("AutoLevels"), AutoLevels);
 }
 
 void TFileManagerViewerForm::ShowNow(const QString& filename) {

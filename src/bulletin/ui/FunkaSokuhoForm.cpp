@@ -28,10 +28,10 @@
 #include <stdexcept>
 
 namespace {
-const QString kSection = QStringLiteral("SokuhoForm");
-constexpr int kWidth = 387;
-constexpr int kHeight = 338;
-constexpr int kTopPanelHeight = 36;
+const QString kSokuhoSection = QStringLiteral("SokuhoForm");
+constexpr int kSokuhoWidth = 387;
+constexpr int kSokuhoHeight = 338;
+constexpr int kSokuhoTopPanelHeight = 36;
 constexpr int kStatusBarHeight = 19;
 // Polling state, access, fetch count; the rest of the line is the sound's.
 constexpr int kPanelWidths[3] = {60, 70, 40};
@@ -109,18 +109,18 @@ TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSoundPlayer& player, TSokuhoTi
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(11);
     setFont(formFont);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kSokuhoWidth, kSokuhoHeight);
     BuildControls();
-    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 100),
-         ini.ReadInteger(kSection, QStringLiteral("Top"), 100));
+    move(ini.ReadInteger(kSokuhoSection, QStringLiteral("Left"), 100),
+         ini.ReadInteger(kSokuhoSection, QStringLiteral("Top"), 100));
     connect(&Timer1, &QTimer::timeout, this, &TFunkaSokuhoForm::Timer1Timer);
     SetPara();
 }
 
 TFunkaSokuhoForm::~TFunkaSokuhoForm() {
     ClearList();
-    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
-    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteInteger(kSokuhoSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kSokuhoSection, QStringLiteral("Top"), pos().y());
 }
 
 void TFunkaSokuhoForm::BuildControls() {
@@ -132,8 +132,8 @@ void TFunkaSokuhoForm::BuildControls() {
     connect(Button2, &QPushButton::clicked, this, &TFunkaSokuhoForm::Button2Click);
 
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, kTopPanelHeight, kWidth,
-                              kHeight - kTopPanelHeight - kStatusBarHeight);
+    PageControl1->setGeometry(0, kSokuhoTopPanelHeight, kSokuhoWidth,
+                              kSokuhoHeight - kSokuhoTopPanelHeight - kStatusBarHeight);
     PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
 
     ListView1 = new QTreeWidget;
@@ -176,7 +176,7 @@ void TFunkaSokuhoForm::BuildControls() {
 
     auto* statusBar1 = new QStatusBar(this);
     statusBar1->setSizeGripEnabled(false);
-    statusBar1->setGeometry(0, kHeight - kStatusBarHeight, kWidth, kStatusBarHeight);
+    statusBar1->setGeometry(0, kSokuhoHeight - kStatusBarHeight, kSokuhoWidth, kStatusBarHeight);
     for (int i = 0; i < 3; ++i) {
         FPanels[i] = new QLabel;
         FPanels[i]->setFixedWidth(kPanelWidths[i]);

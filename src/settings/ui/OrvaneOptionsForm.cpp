@@ -24,9 +24,9 @@
 #include <QTreeWidget>
 
 namespace {
-const QString kSection = QStringLiteral("OptionsForm");
-constexpr int kWidth = 442;
-constexpr int kHeight = 307;
+const QString kOptionsSection = QStringLiteral("OptionsForm");
+constexpr int kOptionsWidth = 442;
+constexpr int kOptionsHeight = 307;
 constexpr int kBottomPanelHeight = 35;
 constexpr int kTabWidth = 87;
 
@@ -47,10 +47,10 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidge
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
     setFont(dialogFont);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kOptionsWidth, kOptionsHeight);
 
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, 0, kWidth, kHeight - kBottomPanelHeight);
+    PageControl1->setGeometry(0, 0, kOptionsWidth, kOptionsHeight - kBottomPanelHeight);
     PageControl1->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { width: %1px; }").arg(kTabWidth));
     PageControl1->addTab(TabSheet1 = BuildBasicTab(), QStringLiteral("基本"));
@@ -61,16 +61,16 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidge
     connect(PageControl1, &QTabWidget::currentChanged, this,
             &TOrvaneOptionsForm::PageControl1Change);
 
-    const int buttonTop = kHeight - kBottomPanelHeight + 5;
+    const int buttonTop = kOptionsHeight - kBottomPanelHeight + 5;
     Button3 = new QPushButton(QStringLiteral("デフォルト"), this);
     Button3->setGeometry(8, buttonTop, 75, 25);
     connect(Button3, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button3Click);
     Button1 = new QPushButton(QStringLiteral("閉じる"), this);
-    Button1->setGeometry(kWidth - 83, buttonTop, 75, 25);
+    Button1->setGeometry(kOptionsWidth - 83, buttonTop, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
 
-    move(ini.ReadInteger(kSection, QStringLiteral("Left"), 100),
-         ini.ReadInteger(kSection, QStringLiteral("Top"), 100));
+    move(ini.ReadInteger(kOptionsSection, QStringLiteral("Left"), 100),
+         ini.ReadInteger(kOptionsSection, QStringLiteral("Top"), 100));
     ReadOptions();
     PageControl1->setCurrentIndex(0);
     ListView1->setGeometry(31, 117, 378, 124);
@@ -94,8 +94,8 @@ void TOrvaneOptionsForm::Warn(const QString& text) {
 
 TOrvaneOptionsForm::~TOrvaneOptionsForm() {
     Audio.reset();
-    FIni.WriteInteger(kSection, QStringLiteral("Left"), pos().x());
-    FIni.WriteInteger(kSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteInteger(kOptionsSection, QStringLiteral("Left"), pos().x());
+    FIni.WriteInteger(kOptionsSection, QStringLiteral("Top"), pos().y());
 }
 
 void TOrvaneOptionsForm::ReadOptions() {

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTopPanelHeight = 41;
+constexpr int kLogTopPanelHeight = 41;
 } // namespace
 
 QWidget* TOrvaneOptionsForm::BuildLogTab() {
@@ -18,7 +18,7 @@ QWidget* TOrvaneOptionsForm::BuildLogTab() {
     column->setSpacing(0);
 
     auto* panel = new QWidget;
-    panel->setFixedHeight(kTopPanelHeight);
+    panel->setFixedHeight(kLogTopPanelHeight);
     Button2 = new QPushButton(QStringLiteral("クリア"), panel);
     Button2->setGeometry(PageControl1->width() - 92, 8, 75, 25);
     // Shown only while this tab is the active one.

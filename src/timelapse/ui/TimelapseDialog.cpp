@@ -21,7 +21,7 @@
 #include <cmath>
 
 namespace {
-const QString kCaption = QStringLiteral("タイムラプス");
+const QString kTimelapseCaption = QStringLiteral("タイムラプス");
 const QString kTimeFormat = QStringLiteral("yyyy/MM/dd hh:mm");
 
 // The user's video folder, else the home folder.
@@ -48,7 +48,7 @@ TTimelapseDialog::TTimelapseDialog(const QString& imageFolder, const QString& ca
                                    TTimelapseDialogHooks hooks, QWidget* parent)
     : QDialog(parent), FImageFolder(imageFolder), FCamera(camera), FHooks(std::move(hooks)),
       FFolder(VideoFolder()), FWorker(std::make_unique<TTimelapseWorker>()) {
-    setWindowTitle(kCaption + QStringLiteral(" - ") + camera);
+    setWindowTitle(kTimelapseCaption + QStringLiteral(" - ") + camera);
     BuildWindow();
     // The agency's times, as the pictures are named: no zone, no daylight saving.
     FromEdit->setDateTime(DateTimeToQDateTime(DayStart(day)));
@@ -171,7 +171,7 @@ void TTimelapseDialog::BtnBrowseClick() {
     const QString suggested = FileEdit->text().trimmed();
     const QString chosen = FHooks.AskFileName
                                ? FHooks.AskFileName(this, suggested, filter)
-                               : QFileDialog::getSaveFileName(this, kCaption, suggested, filter);
+                               : QFileDialog::getSaveFileName(this, kTimelapseCaption, suggested, filter);
     if (chosen.isEmpty())
         return;
     FNameChosen = true;
@@ -299,7 +299,7 @@ void TTimelapseDialog::ExportFinished(const TTimelapseResult& result) {
 bool TTimelapseDialog::Confirm(const QString& text) {
     if (FHooks.Confirm)
         return FHooks.Confirm(this, text);
-    return QMessageBox::question(this, kCaption, text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(this, kTimelapseCaption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -307,13 +307,13 @@ void TTimelapseDialog::Notice(const QString& text) {
     if (FHooks.Notice)
         FHooks.Notice(this, text);
     else
-        QMessageBox::information(this, kCaption, text);
+        QMessageBox::information(this, kTimelapseCaption, text);
 }
 
 bool TTimelapseDialog::OfferFolder(const QString& text) {
     if (FHooks.OfferFolder)
         return FHooks.OfferFolder(this, text);
-    QMessageBox box(QMessageBox::Information, kCaption, text, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Information, kTimelapseCaption, text, QMessageBox::NoButton, this);
     QPushButton* open = box.addButton(QStringLiteral("フォルダを開く"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Ok);
     box.exec();
