@@ -11,8 +11,8 @@ QString ImageFolderSummaryText(const TImageFolderSummary& summary) {
     QString text = QStringLiteral("画像フォルダ: %1 MB\n画像 %2 枚")
                        .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
     if (summary.FreeBytes)
-        text += QStringLiteral("\n空き: %1 MB")
-                    .arg(numbers.toString(*summary.FreeBytes / kBytesPerMB));
+        text +=
+            QStringLiteral("\n空き: %1 MB").arg(numbers.toString(*summary.FreeBytes / kBytesPerMB));
     return text;
 }
 

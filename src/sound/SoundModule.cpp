@@ -24,8 +24,8 @@ const void* CallSoundEntry(void* function) {
 
 const TSoundBackend& LoadSoundModule(const QStringList& candidates) {
     try {
-        return *static_cast<const TSoundBackend*>(
-            LoadProgramModule(candidates, SoundModuleEntry, SoundModuleFile, "sound", CallSoundEntry));
+        return *static_cast<const TSoundBackend*>(LoadProgramModule(
+            candidates, SoundModuleEntry, SoundModuleFile, "sound", CallSoundEntry));
     } catch (const std::runtime_error& e) {
         throw TSoundError(TSoundFailure::NoModule, e.what());
     }

@@ -108,28 +108,32 @@ TEST_F(MainWindowTiles, LastRunsCamerasReopenInOrderAndUnknownNamesAreDropped) {
     EXPECT_EQ(Mark(1), 2);
     const QString log = TheActivityLog().lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(log.contains(QStringLiteral("どこにもない山:-1"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("New: %1:").arg(SimCameras()[1].Number) + TileSimName(1)));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("New: %1:").arg(SimCameras()[1].Number) + TileSimName(1)));
 
     form->close();
-    EXPECT_EQ(form->IniFrameList(), QStringList({TileSimName(3), TileSimName(1), QString(), QString()}));
+    EXPECT_EQ(form->IniFrameList(),
+              QStringList({TileSimName(3), TileSimName(1), QString(), QString()}));
 }
 
 TEST_F(MainWindowTiles, ClosingDuringTheStaggeredReopenKeepsTheQueuedCameras) {
     Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(3) +
-            QStringLiteral(",どこにもない山,") + TileSimName(1) + QStringLiteral(",") + TileSimName(0) +
-            QStringLiteral(",\r\n"))
+            QStringLiteral(",どこにもない山,") + TileSimName(1) + QStringLiteral(",") +
+            TileSimName(0) + QStringLiteral(",\r\n"))
                .toUtf8());
     form->SetStartInterval(600000);
     form->show();
     form->StartTimerTimer(); // the first camera's turn; the others still wait
     ASSERT_EQ(form->FrameCount(), 1);
     form->close();
-    EXPECT_EQ(form->IniFrameList(), QStringList({TileSimName(3), TileSimName(1), TileSimName(0), QString()}))
+    EXPECT_EQ(form->IniFrameList(),
+              QStringList({TileSimName(3), TileSimName(1), TileSimName(0), QString()}))
         << "open tiles first, then the queued cameras the catalogue knows";
 }
 
 TEST_F(MainWindowTiles, EmptyCatalogueReopensNothing) {
-    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(0) + QStringLiteral(",\r\n")).toUtf8(),
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(0) + QStringLiteral(",\r\n"))
+               .toUtf8(),
            {[](TGetVolsList&) { return false; }, {}});
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kTileWaitMs));

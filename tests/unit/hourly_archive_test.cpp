@@ -34,7 +34,6 @@ QStringList Page(const QStringList& names) {
     return lines;
 }
 
-
 } // namespace
 
 TEST(HourlySchedule, FirstPassComesTwoToSixtyOneMinutesAfterTheStart) {

@@ -37,7 +37,6 @@ TLevelBounds boundsOf(const QImage& picture) {
     return AutoLevelBounds(histogram);
 }
 
-
 } // namespace
 
 TEST(LevelCorrection, LuminanceRoundsHalvesAsExtendedPrecisionDoes) {

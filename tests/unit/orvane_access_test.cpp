@@ -24,7 +24,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-
 std::vector<PImageListRec> drain(TImageRecList& list) {
     std::vector<PImageListRec> records;
     while (PImageListRec rec = PopImageRec(&list))
@@ -546,7 +545,8 @@ TEST_F(OrvaneAccessTest, AStopCutsAStalledRequestShortAndStartsNoFurtherPicture)
         EXPECT_EQ(gets(name(2).toStdString()), 0) << c.Stalled;
         sim.ClearFaults();
     }
-    EXPECT_TRUE(app.errorLog().isEmpty()) << "a stop is no failure: " << app.errorLog().toStdString();
+    EXPECT_TRUE(app.errorLog().isEmpty())
+        << "a stop is no failure: " << app.errorLog().toStdString();
 }
 
 TEST_F(OrvaneAccessTest, StopBetweenCyclesIsSeenAtOnce) {

@@ -60,9 +60,11 @@ protected:
         const QString path = FApp.file(name);
         std::vector<float> samples(kAlarmRate / 5);
         for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265 * 440.0 * i / kAlarmRate));
+            samples[i] =
+                static_cast<float>(0.5 * std::sin(2 * 3.14159265 * 440.0 * i / kAlarmRate));
         std::string error;
-        EXPECT_TRUE(WriteSoundFile(path.toStdString(), "wav", "pcm_s16le", samples, kAlarmRate, error))
+        EXPECT_TRUE(
+            WriteSoundFile(path.toStdString(), "wav", "pcm_s16le", samples, kAlarmRate, error))
             << error;
         return path;
     }

@@ -41,8 +41,8 @@ TEST_P(TimelapseFramesTest, ListsTheRangeInTimeOrder) {
         ASSERT_TRUE(WriteWholeFile(path, "x"));
     }
     QStringList found;
-    for (const TTimelapseFrame& frame :
-         ListTimelapseFrames(images, QStringLiteral("cam"), ParsedMinute(c.from), ParsedMinute(c.to))) {
+    for (const TTimelapseFrame& frame : ListTimelapseFrames(
+             images, QStringLiteral("cam"), ParsedMinute(c.from), ParsedMinute(c.to))) {
         found << QDir(images).relativeFilePath(frame.Path);
         EXPECT_EQ(FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), frame.Time),
                   QFileInfo(frame.Path).fileName().left(14));

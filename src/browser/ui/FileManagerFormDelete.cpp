@@ -38,7 +38,8 @@ QString AmountText(const TDeletePlan& plan) {
 bool TFileManagerForm::Confirm(const QString& text) {
     if (FHooks.Confirm)
         return FHooks.Confirm(this, text);
-    return QMessageBox::question(this, kFileManagerCaption, text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(this, kFileManagerCaption, text,
+                                 QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -169,9 +169,10 @@ void TTimelapseDialog::BtnBrowseClick() {
                                ? QStringLiteral("アニメーションGIF (*.gif)")
                                : QStringLiteral("MP4 動画 (*.mp4)");
     const QString suggested = FileEdit->text().trimmed();
-    const QString chosen = FHooks.AskFileName
-                               ? FHooks.AskFileName(this, suggested, filter)
-                               : QFileDialog::getSaveFileName(this, kTimelapseCaption, suggested, filter);
+    const QString chosen =
+        FHooks.AskFileName
+            ? FHooks.AskFileName(this, suggested, filter)
+            : QFileDialog::getSaveFileName(this, kTimelapseCaption, suggested, filter);
     if (chosen.isEmpty())
         return;
     FNameChosen = true;
