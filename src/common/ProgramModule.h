@@ -14,3 +14,13 @@ QStringList ProgramModuleCandidates(const QString& executableFolder, const char*
 // is not a loadable module of that kind.
 const void* LoadProgramModule(const QStringList& candidates, const char* entry, const char* file,
                               const char* kind, const void* (*call)(void* entryFunction));
+
+// LoadProgramModule for a module whose entry is extern "C" const TBackend* entry().
+template <typename TBackend>
+const TBackend& LoadBackendModule(const QStringList& candidates, const char* entry,
+                                  const char* file, const char* kind) {
+    return *static_cast<const TBackend*>(
+        LoadProgramModule(candidates, entry, file, kind, [](void* function) -> const void* {
+            return reinterpret_cast<const TBackend* (*)()>(function)();
+        }));
+}

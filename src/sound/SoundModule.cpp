@@ -12,20 +12,14 @@
 extern "C" const TSoundBackend* TesmoraSoundBackend() __attribute__((weak));
 
 namespace {
-using TSoundEntry = const TSoundBackend* (*)();
-
 std::mutex soundLoadLock;
 const TSoundBackend* loadedSound = nullptr;
-
-const void* CallSoundEntry(void* function) {
-    return reinterpret_cast<TSoundEntry>(function)();
-}
 } // namespace
 
 const TSoundBackend& LoadSoundModule(const QStringList& candidates) {
     try {
-        return *static_cast<const TSoundBackend*>(LoadProgramModule(
-            candidates, SoundModuleEntry, SoundModuleFile, "sound", CallSoundEntry));
+        return LoadBackendModule<TSoundBackend>(candidates, SoundModuleEntry, SoundModuleFile,
+                                                "sound");
     } catch (const std::runtime_error& e) {
         throw TSoundError(TSoundFailure::NoModule, e.what());
     }

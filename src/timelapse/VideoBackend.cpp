@@ -10,14 +10,8 @@
 extern "C" const TVideoBackend* TesmoraVideoBackend() __attribute__((weak));
 
 namespace {
-using TVideoEntry = const TVideoBackend* (*)();
-
 std::mutex videoLoadLock;
 const TVideoBackend* loadedVideo = nullptr;
-
-const void* CallVideoEntry(void* function) {
-    return reinterpret_cast<TVideoEntry>(function)();
-}
 } // namespace
 
 const TVideoBackend& VideoBackend() {
@@ -25,8 +19,8 @@ const TVideoBackend& VideoBackend() {
         return *TesmoraVideoBackend();
     std::lock_guard lock(videoLoadLock);
     if (!loadedVideo)
-        loadedVideo = static_cast<const TVideoBackend*>(
-            LoadProgramModule(ProgramModuleCandidates(AppPath(), VideoModuleFile), VideoModuleEntry,
-                              VideoModuleFile, "video", CallVideoEntry));
+        loadedVideo =
+            &LoadBackendModule<TVideoBackend>(ProgramModuleCandidates(AppPath(), VideoModuleFile),
+                                              VideoModuleEntry, VideoModuleFile, "video");
     return *loadedVideo;
 }
