@@ -2,7 +2,6 @@
 // own on a free port and names it with --agency, and the second run starts from the settings
 // file the first one saved. Both fill their tiles, and the addresses stored in the settings file
 // are never replaced by a simulator's.
-#include "SimCatalogue.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -72,7 +71,7 @@ TEST(DemoRuns, EachRunTalksToItsOwnSimulatorAndTheStoredAddressesStay) {
 
     // Addresses where nothing answers: a run that used them would fill no tile.
     const QString stored = QStringLiteral("http://127.0.0.1:9/stored/");
-    const QString camera = QString::fromStdString(SimCameras()[1].Name);
+    const QString camera = SimCameraName(1);
     const QString ini = folder.filePath(QStringLiteral("Tesmora.ini"));
     ASSERT_TRUE(WriteWholeFile(ini, (QStringLiteral("[Frame]\r\nLastVols=%1,\r\n\r\n"
                                                     "[Http]\r\nHomeURL=%2volc_img.php\r\n"

@@ -2,7 +2,6 @@
 // the start and keep new ones; deleting at exit takes the camera folders and nothing else, and a
 // relative image folder lies beside the settings file, never in the working folder.
 #include "AgencySim.h"
-#include "SimCatalogue.h"
 #include "TestSupport.h"
 #include "dates/AgencyTime.h"
 
@@ -92,7 +91,7 @@ TEST_F(ImageFolderRun, RetentionDeletesTheOldPicturesAMinuteAfterTheStartAndKeep
 
 TEST_F(ImageFolderRun, DeletingAtExitTakesTheCameraFoldersBesideTheSettingsFileOnly) {
     // Images=. is the settings file's folder, where the program itself lies.
-    const QString camera = QString::fromStdString(SimCameras()[0].Name);
+    const QString camera = SimCameraName(0);
     Write(folder.filePath(QStringLiteral("Tesmora.ini")),
           (QStringLiteral("[Frame]\r\nDeleteImageFolderOnQuit=1\r\nLastVols=%1,\r\n"
                           "[Folder]\r\nImages=.\r\n")

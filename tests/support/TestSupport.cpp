@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "SimCatalogue.h"
 #include "common/AppGlobals.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,10 @@ bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs) {
         QThread::msleep(5);
     }
     return true;
+}
+
+QString SimCameraName(int i) {
+    return QString::fromStdString(SimCameras()[static_cast<size_t>(i)].Name);
 }
 
 TDateTime DateTimeAt(int year, int month, int day, int hour, int minute) {

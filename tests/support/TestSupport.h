@@ -1,5 +1,6 @@
 #pragma once
 // Shared fixtures of the tests.
+#include "camera/TileFetcher.h"
 #include "dates/DateTime.h"
 
 #include <QByteArray>
@@ -16,10 +17,10 @@ constexpr QFileDevice::Permissions kReadOnlyFolder =
     QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 constexpr QFileDevice::Permissions kWritableFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
 
-// A temporary program folder: AppPath points at it while the object lives.
 // How long a test waits for an event of a window, a thread or the simulator before it fails.
 inline constexpr int kWaitMs = 30000;
 
+// A temporary program folder: AppPath points at it while the object lives.
 class TempAppPath {
 public:
     TempAppPath();
@@ -60,14 +61,23 @@ QString CopyProgram(const QString& path);
 
 // Polls condition every 20 ms until it holds (true) or timeoutMs has passed (false); for tests
 // that watch another process, which sends no events.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs);
 
 // Like WaitFor, but runs the event loop meanwhile: for conditions that wait on queued signals
 // and timers of this process.
-bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = 30000);
+bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = kWaitMs);
 
 // The program's date-time value of a wall-clock minute; a date that does not exist fails the test.
 TDateTime DateTimeAt(int year, int month, int day, int hour, int minute = 0);
+
+// The name of the simulator's camera i, as its camera list gives it.
+QString SimCameraName(int i);
+
+// A tile's download thread that downloads nothing; the test pushes the records itself.
+class TIdleFetcher : public TTileFetcher {
+public:
+    void SetIndex(int) override {}
+};
 
 // The time_t of a wall-clock minute in Japan, the agency's clock (UTC+9 all year).
 std::time_t JapanTime(int year, int month, int day, int hour, int minute);

@@ -58,10 +58,6 @@ qsizetype LoudSamples(const QByteArray& raw) {
     return loud;
 }
 
-struct QuietFetcher : TTileFetcher {
-    void SetIndex(int) override {}
-};
-
 struct FakeLarge : TLargeView {
     void SetImage(const TImageListRec*, const QString&, int) override { ++Images; }
     bool IsVisible() const override { return false; }
@@ -115,7 +111,7 @@ protected:
             Form->SetTileParts(Dialog.get(), &Large, OrvaneAccessFetcherFactory(timing));
         } else {
             Form->SetTileParts(Dialog.get(), &Large, [](const QString&, int, int, quint64) {
-                return std::make_unique<QuietFetcher>();
+                return std::make_unique<TIdleFetcher>();
             });
         }
         Form->show();

@@ -1,5 +1,4 @@
 #include "AgencySim.h"
-#include "SimCatalogue.h"
 #include "TestSupport.h"
 #include "browser/ui/DateTimePanel.h"
 #include "browser/ui/FileManagerForm.h"
@@ -301,10 +300,8 @@ TEST_F(FileManagerTest, CameraFoldersInCatalogueOrderUnknownFirstAndReadAgainOnS
     ASSERT_GT(sim.Start(), 0);
     SetAgencyBase(QString::fromStdString(sim.BaseUrl()));
     ASSERT_TRUE(volsList.AccessNow());
-    const auto name = [](int i) {
-        return QString::fromStdString(SimCameras()[size_t(i)].Name);
-    };
-    for (const QString& camera : {name(5), name(0), QStringLiteral("未知の山"), name(2)})
+    for (const QString& camera :
+         {SimCameraName(5), SimCameraName(0), QStringLiteral("未知の山"), SimCameraName(2)})
         ASSERT_TRUE(images.mkpath(camera));
     Create();
     const auto listed = [&] {
@@ -313,14 +310,15 @@ TEST_F(FileManagerTest, CameraFoldersInCatalogueOrderUnknownFirstAndReadAgainOnS
             names << form->ListBox1->item(i)->text();
         return names;
     };
-    EXPECT_EQ(listed(), QStringList({QStringLiteral("未知の山"), name(0), name(2), name(5)}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("未知の山"), SimCameraName(0), SimCameraName(2),
+                                     SimCameraName(5)}));
     EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
 
-    Select(name(2));
-    ASSERT_TRUE(images.mkpath(name(1)));
+    Select(SimCameraName(2));
+    ASSERT_TRUE(images.mkpath(SimCameraName(1)));
     form->show();
-    EXPECT_EQ(listed(),
-              QStringList({QStringLiteral("未知の山"), name(0), name(1), name(2), name(5)}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("未知の山"), SimCameraName(0), SimCameraName(1),
+                                     SimCameraName(2), SimCameraName(5)}));
     EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
 }
 

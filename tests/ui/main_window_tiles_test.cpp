@@ -24,16 +24,6 @@
 namespace {
 constexpr int kTileWaitMs = 5000;
 
-QString TileSimName(int i) {
-    return QString::fromStdString(SimCameras()[static_cast<size_t>(i)].Name);
-}
-
-// A download thread that downloads nothing; the test pushes the records itself.
-class SilentFetcher : public TTileFetcher {
-public:
-    void SetIndex(int) override {}
-};
-
 class MainWindowTiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +49,7 @@ protected:
         volsList = std::make_unique<TGetVolsList>();
         dialog = std::make_unique<TSelectVolForm>(form->Ini(), *volsList, std::move(hooks));
         form->SetTileParts(dialog.get(), &large, [](const QString&, int, int, quint64) {
-            return std::make_unique<SilentFetcher>();
+            return std::make_unique<TIdleFetcher>();
         });
         form->SetStartInterval(10);
     }
@@ -93,15 +83,15 @@ protected:
 } // namespace
 
 TEST_F(MainWindowTiles, LastRunsCamerasReopenInOrderAndUnknownNamesAreDropped) {
-    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(3) +
-            QStringLiteral(",どこにもない山,") + TileSimName(1) + QStringLiteral(",\r\n"))
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimCameraName(3) +
+            QStringLiteral(",どこにもない山,") + SimCameraName(1) + QStringLiteral(",\r\n"))
                .toUtf8());
     EXPECT_EQ(form->IniFrameList().size(), 3);
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->IniFrameList().isEmpty(); }, kTileWaitMs));
     ASSERT_EQ(form->FrameCount(), 2);
-    EXPECT_EQ(form->Frame(0)->VolName(), TileSimName(3));
-    EXPECT_EQ(form->Frame(1)->VolName(), TileSimName(1));
+    EXPECT_EQ(form->Frame(0)->VolName(), SimCameraName(3));
+    EXPECT_EQ(form->Frame(1)->VolName(), SimCameraName(1));
     EXPECT_EQ(Tile(1)->VolNo(), SimCameras()[1].Number);
     EXPECT_EQ(form->size(), QSize(344, 149));
     EXPECT_EQ(Mark(3), 2);
@@ -109,17 +99,17 @@ TEST_F(MainWindowTiles, LastRunsCamerasReopenInOrderAndUnknownNamesAreDropped) {
     const QString log = TheActivityLog().lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(log.contains(QStringLiteral("どこにもない山:-1"))) << log.toStdString();
     EXPECT_TRUE(
-        log.contains(QStringLiteral("New: %1:").arg(SimCameras()[1].Number) + TileSimName(1)));
+        log.contains(QStringLiteral("New: %1:").arg(SimCameras()[1].Number) + SimCameraName(1)));
 
     form->close();
     EXPECT_EQ(form->IniFrameList(),
-              QStringList({TileSimName(3), TileSimName(1), QString(), QString()}));
+              QStringList({SimCameraName(3), SimCameraName(1), QString(), QString()}));
 }
 
 TEST_F(MainWindowTiles, ClosingDuringTheStaggeredReopenKeepsTheQueuedCameras) {
-    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(3) +
-            QStringLiteral(",どこにもない山,") + TileSimName(1) + QStringLiteral(",") +
-            TileSimName(0) + QStringLiteral(",\r\n"))
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimCameraName(3) +
+            QStringLiteral(",どこにもない山,") + SimCameraName(1) + QStringLiteral(",") +
+            SimCameraName(0) + QStringLiteral(",\r\n"))
                .toUtf8());
     form->SetStartInterval(600000);
     form->show();
@@ -127,12 +117,12 @@ TEST_F(MainWindowTiles, ClosingDuringTheStaggeredReopenKeepsTheQueuedCameras) {
     ASSERT_EQ(form->FrameCount(), 1);
     form->close();
     EXPECT_EQ(form->IniFrameList(),
-              QStringList({TileSimName(3), TileSimName(1), TileSimName(0), QString()}))
+              QStringList({SimCameraName(3), SimCameraName(1), SimCameraName(0), QString()}))
         << "open tiles first, then the queued cameras the catalogue knows";
 }
 
 TEST_F(MainWindowTiles, EmptyCatalogueReopensNothing) {
-    Create((QStringLiteral("[Frame]\r\nLastVols=") + TileSimName(0) + QStringLiteral(",\r\n"))
+    Create((QStringLiteral("[Frame]\r\nLastVols=") + SimCameraName(0) + QStringLiteral(",\r\n"))
                .toUtf8(),
            {[](TGetVolsList&) { return false; }, {}});
     form->show();
@@ -150,7 +140,7 @@ TEST_F(MainWindowTiles, PlusIconAddsTheChosenCameraAndCancelAddsNothing) {
     });
     form->AddOrvane();
     ASSERT_EQ(form->FrameCount(), 1);
-    EXPECT_EQ(form->Frame(0)->VolName(), TileSimName(2));
+    EXPECT_EQ(form->Frame(0)->VolName(), SimCameraName(2));
     EXPECT_EQ(Mark(2), 2);
 
     QTimer::singleShot(0, dialog.get(), [&] {
@@ -166,51 +156,51 @@ TEST_F(MainWindowTiles, FifthTileFailsHarmlessly) {
     Create();
     form->show();
     for (int i = 0; i < 4; ++i)
-        form->AddOrvane2(TileSimName(i));
+        form->AddOrvane2(SimCameraName(i));
     ASSERT_EQ(form->FrameCount(), 4);
-    form->AddOrvane2(TileSimName(4));
+    form->AddOrvane2(SimCameraName(4));
     EXPECT_EQ(form->FrameCount(), 4);
     EXPECT_EQ(form->size(), QSize(680, 149));
     EXPECT_EQ(Mark(4), 0);
     EXPECT_TRUE(ErrorLog().contains(QStringLiteral("-TOrvaneraForm.AddOrvane2:")));
     const QString log = TheActivityLog().lines().join(QLatin1Char('\n'));
-    EXPECT_TRUE(log.contains(TileSimName(4) + QStringLiteral(":")));
+    EXPECT_TRUE(log.contains(SimCameraName(4) + QStringLiteral(":")));
     EXPECT_FALSE(log.contains(QStringLiteral("New: %1:").arg(SimCameras()[4].Number)));
 }
 
 TEST_F(MainWindowTiles, ClosedCamerasGoToTheRecentListAndShowGreen) {
     Create();
     form->show();
-    form->AddOrvane2(TileSimName(0));
-    form->AddOrvane2(TileSimName(1));
+    form->AddOrvane2(SimCameraName(0));
+    form->AddOrvane2(SimCameraName(1));
     CloseTile(0);
     ASSERT_EQ(form->FrameCount(), 1);
-    EXPECT_EQ(form->Frame(0)->VolName(), TileSimName(1));
-    EXPECT_EQ(Settings().RecentVolsList, QStringList{TileSimName(0)});
+    EXPECT_EQ(form->Frame(0)->VolName(), SimCameraName(1));
+    EXPECT_EQ(Settings().RecentVolsList, QStringList{SimCameraName(0)});
     EXPECT_EQ(Mark(0), 1);
 
     // Nine different closes keep the last eight; closing one again does not repeat it.
     CloseTile(0);
     for (int i = 2; i < 9; ++i) {
-        form->AddOrvane2(TileSimName(i));
+        form->AddOrvane2(SimCameraName(i));
         CloseTile(0);
     }
     ASSERT_EQ(Settings().RecentVolsList.size(), 8);
-    EXPECT_EQ(Settings().RecentVolsList.first(), TileSimName(1));
-    EXPECT_EQ(Settings().RecentVolsList.last(), TileSimName(8));
-    form->AddOrvane2(TileSimName(1));
+    EXPECT_EQ(Settings().RecentVolsList.first(), SimCameraName(1));
+    EXPECT_EQ(Settings().RecentVolsList.last(), SimCameraName(8));
+    form->AddOrvane2(SimCameraName(1));
     CloseTile(0);
     EXPECT_EQ(Settings().RecentVolsList.size(), 8);
-    EXPECT_EQ(Settings().RecentVolsList.count(TileSimName(1)), 1);
-    EXPECT_EQ(Settings().RecentVolsList.last(), TileSimName(1));
+    EXPECT_EQ(Settings().RecentVolsList.count(SimCameraName(1)), 1);
+    EXPECT_EQ(Settings().RecentVolsList.last(), SimCameraName(1));
     Settings().RecentVolsList.clear();
 }
 
 TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
     Create();
     form->show();
-    form->AddOrvane2(TileSimName(0));
-    form->AddOrvane2(TileSimName(1));
+    form->AddOrvane2(SimCameraName(0));
+    form->AddOrvane2(SimCameraName(1));
     const quint64 firstId = form->Frame(0)->TileId();
     const quint64 secondId = form->Frame(1)->TileId();
     CloseTile(0);
@@ -230,7 +220,7 @@ TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
     PushImageRec(FetchedImages, std::move(late));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() == 1; }, kTileWaitMs));
-    EXPECT_EQ(Tile(0)->Caption(), TileSimName(1) + QStringLiteral(" 10:05:00 (1/1)"));
+    EXPECT_EQ(Tile(0)->Caption(), SimCameraName(1) + QStringLiteral(" 10:05:00 (1/1)"));
     QTest::qWait(300);
     EXPECT_EQ(Tile(0)->Pictures().Count(), 1);
     EXPECT_EQ(ImageRecCount(FetchedImages), 0);
@@ -239,7 +229,7 @@ TEST_F(MainWindowTiles, PicturesReachTheirOwnCamerasTileOnly) {
 TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
     Create();
     form->show();
-    form->AddOrvane2(TileSimName(0));
+    form->AddOrvane2(SimCameraName(0));
     auto rec = NewImageRec();
     TryEncodeDateTime(2024, 5, 1, 10, 7, 0, 0, rec->DataTime);
     form->Frame(0)->QueueImage(std::move(rec));
@@ -251,7 +241,7 @@ TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
     SendMouse(*form, QEvent::MouseButtonRelease, picture);
     SendMouse(*form, QEvent::MouseButtonDblClick, picture);
     EXPECT_TRUE(large.Visible);
-    EXPECT_EQ(large.Text, TileSimName(0) + QStringLiteral("(10:07:00)"));
+    EXPECT_EQ(large.Text, SimCameraName(0) + QStringLiteral("(10:07:00)"));
 
     HoverAt(*form, QPoint(8 + 140, 8 + 120));
     ASSERT_TRUE(Tile(0)->MenuMode());
@@ -259,7 +249,7 @@ TEST_F(MainWindowTiles, MouseOnATileShowsItsBarOpensTheLargeViewAndClosesIt) {
     QCoreApplication::sendPostedEvents(form.get());
     EXPECT_EQ(form->FrameCount(), 0);
     EXPECT_FALSE(large.Visible) << "the tile that fed the large view hid it";
-    EXPECT_EQ(Settings().RecentVolsList, QStringList{TileSimName(0)});
+    EXPECT_EQ(Settings().RecentVolsList, QStringList{SimCameraName(0)});
     Settings().RecentVolsList.clear();
 }
 
@@ -270,7 +260,7 @@ TEST_F(MainWindowTiles, ATileWhoseCameraCannotBeReachedSaysSoUntilACycleBringsAP
     form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory(timing));
     sim.InjectFault("camera:" + std::to_string(SimCameras()[0].Number), SimFaultKind::ServerError);
     form->show();
-    form->AddOrvane2(TileSimName(0));
+    form->AddOrvane2(SimCameraName(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->StateLines().size() == 2; }, kTileWaitMs));
     EXPECT_EQ(Tile(0)->StateLines(),
               QStringList({QStringLiteral("接続できません"), QStringLiteral("サーバーエラー")}));
@@ -294,7 +284,7 @@ TEST_F(MainWindowTiles, ClosingATileDuringAStalledRequestReturnsAtOnce) {
     sim.SetStallTime(std::chrono::seconds(60)); // far beyond the 20 s time-outs
     sim.InjectFault("camera:" + std::to_string(SimCameras()[0].Number), SimFaultKind::Stall);
     form->show();
-    form->AddOrvane2(TileSimName(0));
+    form->AddOrvane2(SimCameraName(0));
     const auto posts = [&] {
         const std::vector<SimRequest> requests = sim.Requests();
         return std::count_if(requests.begin(), requests.end(),

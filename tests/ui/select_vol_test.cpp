@@ -15,10 +15,6 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 
-QString SimName(int i) {
-    return QString::fromStdString(SimCameras()[static_cast<size_t>(i)].Name);
-}
-
 class SelectVolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +53,7 @@ TEST_F(SelectVolTest, ListsTheCatalogueInItsOrderWithTheCountAndOkDisabled) {
     const int count = static_cast<int>(SimCameras().size());
     ASSERT_EQ(form->ListView1->count(), count);
     EXPECT_EQ(form->Label1->text(), QString::number(count));
-    EXPECT_EQ(form->ListView1->item(3)->text(), SimName(3));
+    EXPECT_EQ(form->ListView1->item(3)->text(), SimCameraName(3));
     const QColor text = form->ListView1->palette().color(QPalette::Text);
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(Colour(*form, i), text) << i;
@@ -68,7 +64,8 @@ TEST_F(SelectVolTest, ListsTheCatalogueInItsOrderWithTheCountAndOkDisabled) {
 }
 
 TEST_F(SelectVolTest, RecentCamerasAreGreenFromTheStart) {
-    Settings().RecentVolsList = {SimName(2), QStringLiteral("どこにもない山"), SimName(5)};
+    Settings().RecentVolsList = {SimCameraName(2), QStringLiteral("どこにもない山"),
+                                 SimCameraName(5)};
     auto form = MakeForm();
     EXPECT_EQ(Colour(*form, 2), kGreen);
     EXPECT_EQ(Colour(*form, 5), kGreen);
@@ -78,7 +75,7 @@ TEST_F(SelectVolTest, RecentCamerasAreGreenFromTheStart) {
 
 TEST_F(SelectVolTest, OpenCameraIsRedAndCannotBeChosen) {
     auto form = MakeForm();
-    form->AddVol(SimName(1));
+    form->AddVol(SimCameraName(1));
     form->AddVol(QStringLiteral("どこにもない山"));
     EXPECT_EQ(Colour(*form, 1), kRed);
     EXPECT_EQ(form->VolsList().GetItem(1)->Level, 2);
@@ -88,7 +85,7 @@ TEST_F(SelectVolTest, OpenCameraIsRedAndCannotBeChosen) {
     QString name;
     int number = 0;
     ASSERT_TRUE(form->GetSelectedOrvane(name, number));
-    EXPECT_EQ(name, SimName(0));
+    EXPECT_EQ(name, SimCameraName(0));
     EXPECT_EQ(number, SimCameras()[0].Number);
 
     Select(*form, 1);
@@ -98,7 +95,7 @@ TEST_F(SelectVolTest, OpenCameraIsRedAndCannotBeChosen) {
     EXPECT_FALSE(form->GetSelectedOrvane(name, number));
 
     // Closing its tile makes it green and choosable again.
-    form->DelVol(SimName(1));
+    form->DelVol(SimCameraName(1));
     EXPECT_EQ(Colour(*form, 1), kGreen);
     Select(*form, 1);
     EXPECT_TRUE(form->Button1->isEnabled());
@@ -110,7 +107,7 @@ TEST_F(SelectVolTest, CameraChosenLastTimeAndOpenedSinceCannotBeChosenAgain) {
     ASSERT_TRUE(form->Button1->isEnabled());
     form->Button1->click();
     // Its tile opened; the selection stays for the next showing.
-    form->AddVol(SimName(2));
+    form->AddVol(SimCameraName(2));
     form->show();
     EXPECT_FALSE(form->Button1->isEnabled());
     form->hide();

@@ -28,9 +28,7 @@ const QColor kRed(230, 20, 20);
 const QColor kBlue(20, 20, 230);
 
 TDateTime MayFirst(int hour, int minute) {
-    TDateTime value = 0;
-    TryEncodeDateTime(2024, 5, 1, hour, minute, 0, 0, value);
-    return value;
+    return DateTimeAt(2024, 5, 1, hour, minute);
 }
 
 // A picture of one colour with some noise, so that it does not compress to nothing.
