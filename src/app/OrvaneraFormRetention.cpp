@@ -41,7 +41,11 @@ void TOrvaneraForm::SaveGuardChanged(bool stopped, qint64 freeBytes) {
 void TOrvaneraForm::StartRetention() {
     FRetention = std::make_unique<TRetentionRunner>(FRetentionTiming);
     connect(FRetention.get(), &TRetentionRunner::PassFinished, this,
-            [](const TRetentionOutcome& outcome) { AddLog(RetentionLogText(outcome)); });
+            [](const TRetentionOutcome& outcome) {
+                if (outcome.ClockWarning)
+                    AddLog(RetentionClockText(outcome));
+                AddLog(RetentionLogText(outcome));
+            });
     FRetention->Start();
 }
 

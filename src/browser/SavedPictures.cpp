@@ -1,5 +1,6 @@
 #include "browser/SavedPictures.h"
 
+#include "common/EruptionFolder.h"
 #include "common/Folders.h"
 #include "dates/DateHelpers.h"
 
@@ -14,8 +15,10 @@ QStringList CameraFolderNames(const QString& imageFolder,
         QDir(imageFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     std::vector<std::pair<int, QString>> keyed;
     keyed.reserve(static_cast<size_t>(names.size()));
+    // The eruption folder holds no camera's dated pictures.
     for (const QString& name : names)
-        keyed.emplace_back(volNo(name), name);
+        if (name != EruptionFolderName())
+            keyed.emplace_back(volNo(name), name);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList sorted;

@@ -1,22 +1,17 @@
 #include "browser/Thumbnail.h"
 
 #include "camera/OrvaneAccessThumbnail.h"
+#include "camera/SavedPictureRead.h"
 #include "imaging/JpegCodec.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 TThumbnailResult GetThumbnail(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    const TSavedPictureBytes file = ReadSavedPicture(path);
+    // Removed meanwhile: gone, not broken.
+    if (file.Gone)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Removed between the test above and the opening: gone, not broken.
-        if (!QFileInfo::exists(path))
-            return {};
-        return {{}, file.errorString()};
-    }
-    TJpegDecodeResult decoded = DecodeJpegAtLeast(file.readAll(), kFileIconSize);
+    if (!file.ok())
+        return {{}, path + QStringLiteral(": ") + file.Error};
+    TJpegDecodeResult decoded = DecodeJpegAtLeast(file.Bytes, kFileIconSize);
     if (!decoded.ok())
         return {{}, decoded.Error};
     if (decoded.Picture.size() == kFileIconSize)

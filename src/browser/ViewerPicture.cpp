@@ -1,9 +1,9 @@
 #include "browser/ViewerPicture.h"
 
+#include "camera/SavedPictureRead.h"
 #include "common/ErrorLog.h"
 #include "imaging/JpegCodec.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 bool IsViewerFile(const QString& path) {
@@ -15,12 +15,14 @@ bool IsViewerFile(const QString& path) {
 }
 
 std::optional<QImage> LoadViewerPicture(const QString& path, const QString& logName) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        WriteErrorLog(logName, file.errorString());
+    const TSavedPictureBytes file = ReadSavedPicture(path);
+    if (!file.ok()) {
+        WriteErrorLog(logName,
+                      path + QStringLiteral(": ") +
+                          (file.Gone ? QStringLiteral("the file is gone") : file.Error));
         return std::nullopt;
     }
-    TJpegDecodeResult decoded = DecodeJpeg(file.readAll());
+    TJpegDecodeResult decoded = DecodeJpeg(file.Bytes);
     if (!decoded.ok()) {
         WriteErrorLog(logName, decoded.Error);
         return std::nullopt;

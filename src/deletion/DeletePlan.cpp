@@ -2,6 +2,7 @@
 
 #include "camera/SafeFileName.h"
 #include "common/ErrorLog.h"
+#include "common/EruptionFolder.h"
 #include "deletion/PictureNames.h"
 
 #include <QDir>
@@ -51,7 +52,8 @@ fs::path CleanTextPath(const QString& path) {
 
 TDeletePlan StartPlan(const QString& imageFolder, const QString& camera) {
     TDeletePlan plan;
-    if (imageFolder.isEmpty() || !IsSafeFileName(camera)) {
+    // The eruption folder is no camera's: its copies are kept for good.
+    if (imageFolder.isEmpty() || !IsSafeFileName(camera) || camera == EruptionFolderName()) {
         plan.Refusal = TDeleteRefusal::OutsideCamera;
         return plan;
     }
@@ -141,12 +143,18 @@ TDeletePlan PlanDeleteBefore(const QString& imageFolder, const QString& camera, 
     TDeletePlan plan = StartPlan(imageFolder, camera);
     if (plan.Refusal != TDeleteRefusal::None)
         return plan;
+    // The names from the image folder down, as the retention rules read them.
+    std::vector<std::string> names{plan.Root.filename().native()};
     TEmptiedFolders folders;
     WalkTree(plan.Root, stop,
              {[&](const TWalkEntry& entry) {
+                  names.resize(1);
+                  names.insert(names.end(), entry.Names.begin(), entry.Names.end());
+                  if (fs::is_directory(entry.Status))
+                      return IsDatedFolder(names);
                   if (!fs::is_regular_file(entry.Status))
-                      return true;
-                  const TDateTime pictureTime = PictureNameTime(entry.Names.back(), true);
+                      return false;
+                  const TDateTime pictureTime = ProgramPictureTime(names);
                   if (pictureTime != 0 && pictureTime < time) {
                       plan.Add(PlannedFile(entry));
                       folders.AddUpTo(entry.Entry.path(), plan.Root);

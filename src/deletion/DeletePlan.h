@@ -53,13 +53,15 @@ private:
 };
 
 // Everything inside folder and the folder itself. folder must lie below the camera folder
-// imageFolder/camera and be reached from it without a link.
+// imageFolder/camera and be reached from it without a link. Both plans below refuse the eruption
+// folder as a camera (OutsideCamera).
 TDeletePlan PlanFolderDelete(const QString& imageFolder, const QString& camera,
                              const QString& folder, const std::stop_token& stop = {});
 
-// Every picture of the camera whose time (from its file name) is before time, in the day and
-// hour folders or anywhere else below the camera folder, and the folders they leave empty. Links
-// and files that are not pictures stay.
+// Every picture of the camera whose time (from its file name) is before time, by the retention
+// rules' names: the program's own pictures at their own places in the camera's dated folders,
+// and the folders they leave empty. Links, files that only look like pictures (another letter
+// case, another folder, the camera folder itself) and everything else stay.
 TDeletePlan PlanDeleteBefore(const QString& imageFolder, const QString& camera, TDateTime time,
                              const std::stop_token& stop = {});
 

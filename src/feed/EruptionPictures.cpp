@@ -2,6 +2,7 @@
 
 #include "browser/SavedPictures.h"
 #include "camera/SafeFileName.h"
+#include "camera/SavedPictureRead.h"
 #include "common/ErrorLog.h"
 #include "common/EruptionFolder.h"
 #include "common/Folders.h"
@@ -21,13 +22,15 @@ constexpr double kMinute = 1.0 / (24 * 60);
 const QString kLogName = QStringLiteral("TEruptionPictures.Keep");
 
 bool SameBytes(const QString& a, const QByteArray& bytes) {
-    QFile file(a);
-    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+    const TSavedPictureBytes file = ReadSavedPicture(a);
+    return file.ok() && file.Bytes == bytes;
 }
 
 QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    TSavedPictureBytes file = ReadSavedPicture(path);
+    if (!file.ok() && !file.Gone)
+        WriteErrorLog(kLogName, path + QStringLiteral(": ") + file.Error);
+    return std::move(file.Bytes);
 }
 } // namespace
 
@@ -99,7 +102,9 @@ void TEruptionPictures::Keep(const TEruption& e, const QString& camera, const QS
         WriteErrorLog(kLogName, QStringLiteral("Cannot make ") + e.Folder);
         return;
     }
-    const bool saved = !source.isEmpty() && QFileInfo(source).isFile();
+    // A link is no saved picture: it is neither read nor linked to.
+    const QFileInfo sourceFile(source);
+    const bool saved = !source.isEmpty() && sourceFile.isFile() && !sourceFile.isSymLink();
     // A picture that just arrived is in memory already; only one saved before is read back.
     const QByteArray content = bytes.isEmpty() && saved ? ReadAll(source) : bytes;
     if (content.isEmpty())

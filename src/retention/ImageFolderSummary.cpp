@@ -30,7 +30,7 @@ void TImageFolderSummaryWorker::Start(const QString& folder) {
         FThread.join();
     const quint64 count = ++FCount;
     FThread = std::jthread([this, folder, count](const std::stop_token& stop) {
-        const TImageFolderScan scan = ScanImageFolder(folder, stop);
+        const TImageFolderScan scan = CountImageFolder(folder, stop);
         if (stop.stop_requested())
             return;
         const TImageFolderSummary summary{scan.TotalBytes, scan.TotalPictures, FreeBytesOf(folder)};

@@ -1,7 +1,14 @@
 #include "retention/RetentionRunner.h"
 
+#include "common/ErrorLog.h"
 #include "common/FreeMemory.h"
 #include "settings/Settings.h"
+
+namespace {
+QString ClockText(TDateTime time) {
+    return FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), time);
+}
+} // namespace
 
 TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules rules, TDateTime now,
                                    const std::stop_token& stop,
@@ -15,13 +22,17 @@ TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules r
             return time < oldest;
         };
     }
-    const TImageFolderScan scan = ScanImageFolder(imageFolder, stop, onEntry, keep);
+    TImageFolderScan scan = ScanImageFolder(imageFolder, stop, onEntry, keep);
     TRetentionOutcome outcome;
+    outcome.Now = now;
     // A stopped read knows too little of the sizes to apply the cap.
     if (stop.stop_requested() || scan.Root.empty())
         return outcome;
-    const TDeleteOutcome deleted = ExecuteDeletePlan(
-        PlanRetention(scan, now, rules), QStringLiteral("TRetentionRunner.RunPass"), stop);
+    const TRetentionPlan plan = PlanRetention(scan, now, rules);
+    outcome.AgeSkipped = plan.AgeSkipped;
+    outcome.Newest = scan.Newest;
+    const TDeleteOutcome deleted =
+        ExecuteRetentionPlan(scan, plan, QStringLiteral("TRetentionRunner.RunPass"), stop);
     outcome.Pictures = deleted.DeletedPictures;
     outcome.Bytes = deleted.DeletedBytes;
     outcome.Failed = deleted.Failed;
@@ -36,6 +47,12 @@ QString RetentionLogText(const TRetentionOutcome& outcome) {
         text +=
             QStringLiteral("。%1 件は削除できませんでした（エラーログ参照）").arg(outcome.Failed);
     return text;
+}
+
+QString RetentionClockText(const TRetentionOutcome& outcome) {
+    return QStringLiteral("保存期間: 時計（%1）が最新の画像（%2）から1日以上ずれているため、"
+                          "日数による削除をしませんでした。時計を確認してください")
+        .arg(ClockText(outcome.Now), ClockText(outcome.Newest));
 }
 
 TRetentionRunner::TRetentionRunner(TRetentionTiming timing, QObject* parent)
@@ -68,12 +85,22 @@ void TRetentionRunner::Execute(const std::stop_token& stop) {
             return;
         const TRetentionRules rules{Settings().RetentionDays, Settings().RetentionMaxMB};
         if (rules.Active()) {
-            const TRetentionOutcome outcome = RunRetentionPass(
-                Settings().ImageFolder.get(), rules, FTiming.Now(), stop, FTiming.OnEntry);
+            TRetentionOutcome outcome = RunRetentionPass(Settings().ImageFolder.get(), rules,
+                                                         FTiming.Now(), stop, FTiming.OnEntry);
             // The pass's lists of a large folder are gone; their room need not stay.
             ReturnFreedMemory();
             if (stop.stop_requested())
                 return;
+            if (!outcome.AgeSkipped) {
+                FClockTold = false;
+            } else if (!FClockTold) {
+                FClockTold = true;
+                outcome.ClockWarning = true;
+                WriteErrorLog(QStringLiteral("TRetentionRunner.RunPass"),
+                              QStringLiteral("The clock (%1) is more than a day away from the "
+                                             "newest picture (%2): no picture is deleted by age")
+                                  .arg(ClockText(outcome.Now), ClockText(outcome.Newest)));
+            }
             // Delivered on this object's thread; a queued call dies with the object.
             QMetaObject::invokeMethod(
                 this, [this, outcome] { Q_EMIT PassFinished(outcome); }, Qt::QueuedConnection);

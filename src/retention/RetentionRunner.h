@@ -16,6 +16,12 @@ struct TRetentionOutcome {
     int Pictures = 0; // removed
     qint64 Bytes = 0; // removed
     int Failed = 0;   // files not removed and folders not read, each in the error log
+    // The clock was too far from the newest picture for the age rule: nothing went by age.
+    bool AgeSkipped = false;
+    TDateTime Now = 0;    // the pass's clock
+    TDateTime Newest = 0; // the newest picture found; 0: none
+    // The first pass of a stretch with AgeSkipped: the user is told, once.
+    bool ClockWarning = false;
 };
 
 // One pass of the rules over imageFolder at now (the agency's clock). Files that cannot be
@@ -26,6 +32,8 @@ TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules r
 
 // The activity log's line for a pass.
 QString RetentionLogText(const TRetentionOutcome& outcome);
+// The activity log's line for a pass with ClockWarning: why nothing went by age.
+QString RetentionClockText(const TRetentionOutcome& outcome);
 
 struct TRetentionTiming {
     std::chrono::milliseconds FirstDelay{std::chrono::minutes(1)};
@@ -50,13 +58,17 @@ public:
 
 Q_SIGNALS:
     // A pass with a rule switched on has ended; on the interface thread. The rules and the image
-    // folder are read from the settings at each pass.
+    // folder are read from the settings at each pass. A clock too far from the newest picture
+    // for the age rule is written to the error log once, by the pass that finds it
+    // (ClockWarning), and again only after a pass has found it right.
     void PassFinished(const TRetentionOutcome& outcome);
 
 private:
     void Execute(const std::stop_token& stop);
 
     const TRetentionTiming FTiming;
+    // The thread's own: the clock's fault has been told.
+    bool FClockTold = false;
     std::mutex FLock;
     std::condition_variable_any FWake;
     // Last: it stops before the members it reads are gone.

@@ -206,18 +206,37 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
                        MinFeedInterval, MaxFeedInterval);
     });
 
-    // Out of range: the nearest bound, logged.
+    // Out of range, also beyond what an integer holds: the nearest bound; not a number: the
+    // default. Either is logged.
     const auto readBounded = [&](const QString& key, std::atomic<int>& value,
                                  const std::atomic<int>& def, int highest) {
         Guarded(name, [&] {
-            const int stored = ini.ReadInteger(kRetention, key, def);
-            value = std::clamp(stored, 0, highest);
-            if (value != stored)
-                WriteErrorLog(name, QStringLiteral("%1/%2=%3 is out of range 0 to %4: %5 is used")
-                                        .arg(kRetention, key)
-                                        .arg(stored)
-                                        .arg(highest)
+            const QString text = ini.ReadString(kRetention, key, QString()).trimmed();
+            value = def.load();
+            if (text.isEmpty())
+                return;
+            const bool negative = text.startsWith(QLatin1Char('-'));
+            const QString digits =
+                negative || text.startsWith(QLatin1Char('+')) ? text.mid(1) : text;
+            int stored = 0;
+            if (TryParseIniInteger(text, stored)) {
+                value = std::clamp(stored, 0, highest);
+                if (value == stored)
+                    return;
+            } else if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+                           return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                       })) {
+                value = negative ? 0 : highest;
+            } else {
+                WriteErrorLog(name, QStringLiteral("%1/%2=%3 is not a number: %4 is used")
+                                        .arg(kRetention, key, text)
                                         .arg(value.load()));
+                return;
+            }
+            WriteErrorLog(name, QStringLiteral("%1/%2=%3 is out of range 0 to %4: %5 is used")
+                                    .arg(kRetention, key, text)
+                                    .arg(highest)
+                                    .arg(value.load()));
         });
     };
     readBounded(QStringLiteral("Days"), s.RetentionDays, d.RetentionDays, kMaxRetentionDays);

@@ -1,13 +1,14 @@
 #include "timelapse/TimelapseExport.h"
 
+#include "camera/SavedPictureRead.h"
 #include "common/ErrorLog.h"
+#include "deletion/TreeWalk.h"
 #include "imaging/JpegCodec.h"
 #include "timelapse/TimelapseFrame.h"
 #include "timelapse/TimelapseFrames.h"
 #include "timelapse/TimelapsePartFile.h"
 #include "timelapse/TimelapseWriter.h"
 
-#include <QFile>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -70,15 +71,26 @@ private:
     TClock::time_point FFramesStart;
 };
 
-// The picture of a file; a null picture and the reason when it does not decode.
-QImage ReadPicture(const QString& path, QString& reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
+// Smaller pictures are no camera's; the video encoder does not take them either.
+constexpr int kMinFrameSide = 16;
+
+// The picture of a file; a null picture and the reason when it cannot be used.
+QImage ReadPicture(const std::filesystem::path& path, QString& reason) {
+    const TSavedPictureBytes file = ReadSavedPicture(path);
+    if (!file.ok()) {
+        reason = file.Gone ? QStringLiteral("the file is gone") : file.Error;
         return {};
     }
-    TJpegDecodeResult decoded = DecodeJpeg(file.readAll());
+    TJpegDecodeResult decoded = DecodeJpeg(file.Bytes);
     reason = decoded.Error;
+    if (decoded.ok() &&
+        (decoded.Picture.width() < kMinFrameSide || decoded.Picture.height() < kMinFrameSide)) {
+        reason = QStringLiteral("%1 x %2 pixels, smaller than %3 x %3")
+                     .arg(decoded.Picture.width())
+                     .arg(decoded.Picture.height())
+                     .arg(kMinFrameSide);
+        return {};
+    }
     return decoded.Picture;
 }
 
@@ -140,7 +152,7 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
                 const QImage picture = ReadPicture(frame.Path, reason);
                 if (picture.isNull()) {
                     ++result.Skipped;
-                    reporter.Skipped(frame.Path, reason);
+                    reporter.Skipped(PathText(frame.Path), reason);
                 } else {
                     if (!writer) {
                         size = picture.size();

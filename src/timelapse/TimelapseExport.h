@@ -16,13 +16,13 @@ struct TTimelapseProgress {
 struct TTimelapseResult {
     enum class TStatus {
         Done,      // the file is written
-        NoFrames,  // no picture in the range, or none that decodes: no file
+        NoFrames,  // no picture in the range, or none that can be used: no file
         Cancelled, // no file
         Failed,    // Error says why; no file
     };
     TStatus Status = TStatus::Failed;
     int Frames = 0;  // frames written
-    int Skipped = 0; // pictures that did not decode
+    int Skipped = 0; // pictures that could not be read, did not decode or were too small
     QString Error;
 };
 
@@ -32,7 +32,8 @@ struct TTimelapseCallbacks {
     // After each frame, and while the frames are counted; at most ten times a second, and always
     // for the last frame.
     std::function<void(const TTimelapseProgress&)> Progress;
-    // A picture that does not decode, with the reason; it is left out.
+    // A picture left out, with the reason: not a regular file, a link, larger than a download may
+    // be, not decodable, or smaller than 16 x 16 pixels. Once for each.
     std::function<void(const QString& path, const QString& reason)> Skipped;
 };
 

@@ -1,24 +1,36 @@
 #include "timelapse/TimelapseFrames.h"
 
-#include "browser/SavedPictures.h"
+#include "deletion/PictureNames.h"
+#include "deletion/TreeWalk.h"
 #include "timelapse/TimelapseRequest.h"
 
-#include <QDir>
 #include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
-// The numbered sub-folders of folder whose names have exactly digits digits, ascending, with
+bool IsRealFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+// The sub-folders of folder, not links, whose names have exactly digits digits, ascending, with
 // their numbers.
-std::vector<std::pair<int, QString>> NumberedFolders(const QString& folder, int digits) {
-    const QDir dir(folder);
-    std::vector<std::pair<int, QString>> found;
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (name.size() != digits)
+std::vector<std::pair<int, fs::path>> NumberedFolders(const fs::path& folder, size_t digits) {
+    std::vector<std::pair<int, fs::path>> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().native();
+        if (name.size() != digits ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        if (std::all_of(name.begin(), name.end(),
-                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-            found.emplace_back(name.toInt(), dir.filePath(name));
+        std::error_code statusError;
+        if (fs::is_directory(it->symlink_status(statusError)))
+            found.emplace_back(std::stoi(name), it->path());
     }
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -26,18 +38,20 @@ QDate DateOf(TDateTime time) {
     return DateTimeToQDateTime(time).date();
 }
 
-// The pictures directly inside folder that name a time of day and of the minute range.
-void AddPictures(const QString& folder, QDate day, qint64 fromMinute, qint64 toMinute,
+// Everything directly inside folder named as a picture of day and of the minute range, of any
+// kind: a link or a folder under such a name is read, and refused, as a frame.
+void AddPictures(const fs::path& folder, QDate day, qint64 fromMinute, qint64 toMinute,
                  std::vector<TTimelapseFrame>& frames) {
-    for (TFileListRec& picture : ListPictures(folder)) {
-        const qint64 minute = TimelapseMinute(picture.DateTime);
-        if (DateOf(picture.DateTime) == day && minute >= fromMinute && minute <= toMinute)
-            frames.push_back({std::move(picture.Path), picture.DateTime});
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const TDateTime time = PictureNameTime(it->path().filename().native(), true);
+        if (time == 0)
+            continue;
+        const qint64 minute = TimelapseMinute(time);
+        if (DateOf(time) == day && minute >= fromMinute && minute <= toMinute)
+            frames.push_back({it->path(), time});
     }
-}
-
-QString FileNameOf(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 } // namespace
 
@@ -48,7 +62,9 @@ TTimelapseSource::TTimelapseSource(const QString& imageFolder, const QString& ca
     const QDate last = DateOf(to);
     if (imageFolder.isEmpty() || camera.isEmpty() || first > last)
         return;
-    const QString cameraFolder = imageFolder + QLatin1Char('/') + camera;
+    const fs::path cameraFolder = TextPath(imageFolder) / TextPath(camera);
+    if (!IsRealFolder(cameraFolder))
+        return;
     for (const auto& [year, yearFolder] : NumberedFolders(cameraFolder, 4)) {
         if (year < first.year() || year > last.year())
             continue;
@@ -75,12 +91,12 @@ std::vector<TTimelapseFrame> TTimelapseSource::FramesOfDay(int index) const {
                      [](const TTimelapseFrame& a, const TTimelapseFrame& b) {
                          if (a.Time != b.Time)
                              return a.Time < b.Time;
-                         return FileNameOf(a.Path) < FileNameOf(b.Path);
+                         return a.Path.filename() < b.Path.filename();
                      });
     // One name is one picture: its copies lie next to each other now.
     frames.erase(std::unique(frames.begin(), frames.end(),
                              [](const TTimelapseFrame& a, const TTimelapseFrame& b) {
-                                 return FileNameOf(a.Path) == FileNameOf(b.Path);
+                                 return a.Path.filename() == b.Path.filename();
                              }),
                  frames.end());
     return frames;

@@ -1,15 +1,19 @@
 #pragma once
 // The frames of a timelapse: the saved pictures of one camera in a range of agency times, in time
 // order, from its minute folders (image folder/camera/yyyy/MM/dd/hh) and its hourly archive
-// pictures (image folder/camera/yyyy/MM/dd). A picture saved in both places counts once.
+// pictures (image folder/camera/yyyy/MM/dd). A picture saved in both places counts once. Read on
+// the file system's own byte names, so that a name in any encoding is found; folders that are
+// links are not entered.
 #include "dates/DateTime.h"
 
 #include <QDate>
 #include <QString>
+#include <filesystem>
 #include <vector>
 
 struct TTimelapseFrame {
-    QString Path;
+    // Whatever lies under a picture's name: the reading decides whether it is one.
+    std::filesystem::path Path;
     TDateTime Time = 0; // from the first 14 characters of the file name
 };
 
@@ -23,14 +27,14 @@ public:
 
     int DayCount() const { return static_cast<int>(FDays.size()); }
     QDate Day(int index) const { return FDays[static_cast<size_t>(index)].Date; }
-    // The frames of one day folder of the range, oldest first (equal times by name). Only files
-    // whose name begins with a time of that day count, so that the days together stay in order.
+    // The frames of one day folder of the range, oldest first (equal times by name). Only names
+    // that begin with a time of that day count, so that the days together stay in order.
     std::vector<TTimelapseFrame> FramesOfDay(int index) const;
 
 private:
     struct TDay {
         QDate Date;
-        QString Folder;
+        std::filesystem::path Folder;
     };
 
     std::vector<TDay> FDays;

@@ -73,6 +73,8 @@ TEST_F(ImageFolderRun, RetentionDeletesTheOldPicturesAMinuteAfterTheStartAndKeep
     const QString old = Picture(images, QStringLiteral("桜島（牛根）"), 8);
     const QString older = Picture(images, QStringLiteral("阿蘇山（草千里）"), 300);
     const QString fresh = Picture(images, QStringLiteral("桜島（牛根）"), 6.9);
+    // The newest picture is an hour old: the clock is to be trusted.
+    const QString newest = Picture(images, QStringLiteral("桜島（牛根）"), 1.0 / 24);
     const QString eruption = images + QStringLiteral("/噴火/20240101_0000 桜島/20240101000000.jpg");
     Write(eruption);
     // The folders a pass empties go at its end.
@@ -82,6 +84,7 @@ TEST_F(ImageFolderRun, RetentionDeletesTheOldPicturesAMinuteAfterTheStartAndKeep
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_FALSE(QFileInfo::exists(older));
     EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(newest));
     EXPECT_TRUE(QFileInfo::exists(eruption));
     EXPECT_TRUE(QFileInfo::exists(images + QStringLiteral("/阿蘇山（草千里）")));
     Terminate();

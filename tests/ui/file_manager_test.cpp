@@ -518,3 +518,28 @@ TEST_F(FileManagerDeleteTest, ADayFolderAsksWithItsHourFoldersNamed) {
     EXPECT_TRUE(questions[0].contains(QStringLiteral("1時間ごとのフォルダ")));
     EXPECT_TRUE(questions[0].contains(QStringLiteral("画像 4 枚")));
 }
+
+TEST_F(FileManagerDeleteTest, BeforeTheHourLeavesTheLookAlikesAndAsksWithCameraTimeAndCount) {
+    const char* const lookAlikes[] = {
+        "camA/2016/12/01/11/20161201110200.JPG",     "camA/my photos/20161201100000.jpg",
+        "camA/2016/12/01/11/sub/20161201110000.jpg", "camA/2016/11/30/20161201100000.jpg",
+        "camA/20161201100000.jpg",                   "噴火/20161201_1000 桜島/20161201100000.jpg",
+    };
+    for (const char* name : lookAlikes)
+        Write(QString::fromUtf8(name), "x");
+    form->SetListBox();
+    EXPECT_TRUE(form->ListBox1->findItems(QStringLiteral("噴火"), Qt::MatchExactly).isEmpty())
+        << "the eruption folder is no camera";
+    Select(QStringLiteral("camA"));
+    answer = true;
+    form->BtnDeleteFoldersBefore->trigger();
+    WaitForDeletion();
+    ASSERT_EQ(questions.size(), 1);
+    for (const QString& part : {QStringLiteral("camA"), QStringLiteral("2016年12月01日 12時"),
+                                QStringLiteral("画像 2 枚")})
+        EXPECT_TRUE(questions[0].contains(part)) << questions[0].toStdString();
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/20161201100000.jpg")));
+    EXPECT_FALSE(Exists(QStringLiteral("camA/2016/12/01/11/20161201110000.jpg")));
+    for (const char* name : lookAlikes)
+        EXPECT_TRUE(Exists(QString::fromUtf8(name))) << name;
+}

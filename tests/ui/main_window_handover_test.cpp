@@ -255,12 +255,15 @@ TEST_F(MainWindowHandOver, DeletingAtTheEndTakesTheCameraFoldersAndLeavesTheUser
 TEST_F(MainWindowHandOver, RetentionPassesAndSavingStopsReachTheActivityLog) {
     TheActivityLog().clear();
     const QString images = app.file(QStringLiteral("Images"));
-    const TDateTime old = AgencyNow() - 3;
-    const QString picture = QStringLiteral("%1/cam/%2/%3.jpg")
-                                .arg(images, FormatDateTime(QStringLiteral("yyyy/MM/dd/hh"), old),
-                                     FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), old));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).path()));
-    ASSERT_TRUE(WriteWholeFile(picture, QByteArray(1024 * 1024, 'x')));
+    // An old picture, and one of a minute ago that shows the clock is right.
+    QStringList pictures;
+    for (const TDateTime time : {AgencyNow() - 3, AgencyNow() - 1.0 / 1440}) {
+        pictures << QStringLiteral("%1/cam/%2/%3.jpg")
+                        .arg(images, FormatDateTime(QStringLiteral("yyyy/MM/dd/hh"), time),
+                             FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), time));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(pictures.last()).path()));
+        ASSERT_TRUE(WriteWholeFile(pictures.last(), QByteArray(1024 * 1024, 'x')));
+    }
     ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")),
                                "[Retention]\r\nDays=2\r\nMinFreeMB=10000000\r\n"));
     form = std::make_unique<TOrvaneraForm>();
@@ -275,7 +278,8 @@ TEST_F(MainWindowHandOver, RetentionPassesAndSavingStopsReachTheActivityLog) {
     };
     EXPECT_TRUE(
         WaitForEvents(logged(QStringLiteral("保存期間: 画像 1 枚（1.0 MB）を削除しました"))));
-    EXPECT_FALSE(QFileInfo::exists(picture));
+    EXPECT_FALSE(QFileInfo::exists(pictures.first()));
+    EXPECT_TRUE(QFileInfo::exists(pictures.last()));
 
     // No disk has ten terabytes free: saving stops, then starts again without the limit.
     EXPECT_FALSE(MaySavePicture(images));

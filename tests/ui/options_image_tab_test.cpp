@@ -1,6 +1,8 @@
 // The settings dialog's 画像 tab: the retention settings, the image folder's count made on a
 // thread of its own, and the folders that cannot be the image folder.
 #include "TestSupport.h"
+#include "dates/AgencyTime.h"
+#include "retention/RetentionRunner.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
@@ -15,7 +17,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 class OptionsImageTabTest : public ::testing::Test {
@@ -44,7 +48,7 @@ protected:
 };
 } // namespace
 
-TEST_F(OptionsImageTabTest, RetentionBoxesWriteTheirSettingsAndTheTabCountsTheFolder) {
+TEST_F(OptionsImageTabTest, RetentionBoxesStoreTheirSettingsOnApplyAndTheTabCountsTheFolder) {
     const QString images = App.file(QStringLiteral("Images"));
     for (const char* name : {"cam/2024/01/02/03/20240102030000.jpg", "cam/2024/01/02/x.JPG"}) {
         const QString path = images + QLatin1Char('/') + QLatin1String(name);
@@ -57,9 +61,16 @@ TEST_F(OptionsImageTabTest, RetentionBoxesWriteTheirSettingsAndTheTabCountsTheFo
     EXPECT_EQ(form.RetentionDaysBox->value(), 30);
     EXPECT_EQ(form.RetentionMaxMBBox->text(), QStringLiteral("無制限"));
     EXPECT_EQ(form.MinFreeMBBox->value(), 1024);
+    EXPECT_FALSE(form.RetentionApplyButton->isEnabled()) << "nothing to store";
     form.RetentionDaysBox->setValue(5000);
     form.RetentionMaxMBBox->setValue(500);
     form.MinFreeMBBox->setValue(0);
+    EXPECT_EQ(Settings().RetentionDays, 30);
+    EXPECT_EQ(Settings().RetentionMaxMB, 0);
+    EXPECT_EQ(Settings().MinFreeMB, 1024);
+    ASSERT_TRUE(form.RetentionApplyButton->isEnabled());
+    form.RetentionApplyButton->click();
+    EXPECT_FALSE(form.RetentionApplyButton->isEnabled());
     EXPECT_EQ(Settings().RetentionDays, 3650) << "held within its range";
     EXPECT_EQ(Settings().RetentionMaxMB, 500);
     EXPECT_EQ(Settings().MinFreeMB, 0);
@@ -75,6 +86,51 @@ TEST_F(OptionsImageTabTest, RetentionBoxesWriteTheirSettingsAndTheTabCountsTheFo
     EXPECT_EQ(Settings().RetentionDays, 0);
     EXPECT_EQ(Settings().MinFreeMB, 1024);
     EXPECT_EQ(form.MinFreeMBBox->value(), 1024);
+}
+
+TEST_F(OptionsImageTabTest, ANumberBeingTypedIsNotStoredAndAPassMeanwhileKeepsTheStoredCap) {
+    // 10 MB of pictures under a stored cap of 100 MB.
+    const QString images = App.file(QStringLiteral("Images"));
+    QStringList pictures;
+    for (int minute = 0; minute < 10; ++minute) {
+        const TDateTime time = AgencyNow() - minute / 1440.0;
+        pictures << QStringLiteral("%1/cam/%2/%3.jpg")
+                        .arg(images, FormatDateTime(QStringLiteral("yyyy/MM/dd/hh"), time),
+                             FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), time));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(pictures.last()).path()));
+        ASSERT_TRUE(WriteWholeFile(pictures.last(), QByteArray(1024 * 1024, 'x')));
+    }
+    Settings().ImageFolder = images;
+    Settings().RetentionMaxMB = 100;
+    TOrvaneOptionsForm& form = Create();
+    form.show();
+    form.PageControl1->setCurrentWidget(form.TabSheet4);
+    QSpinBox* box = form.RetentionMaxMBBox;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_5);
+    ASSERT_EQ(box->value(), 5);
+    EXPECT_EQ(Settings().RetentionMaxMB, 100);
+
+    // The hourly pass comes while the number is half typed.
+    TRetentionTiming timing;
+    timing.FirstDelay = std::chrono::milliseconds(0);
+    TRetentionRunner runner(timing);
+    std::optional<TRetentionOutcome> outcome;
+    QObject::connect(&runner, &TRetentionRunner::PassFinished,
+                     [&](const TRetentionOutcome& o) { outcome = o; });
+    runner.Start();
+    ASSERT_TRUE(WaitForEvents([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome->Pictures, 0);
+    for (const QString& picture : pictures)
+        EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();
+
+    QTest::keyClicks(box, QStringLiteral("000"));
+    EXPECT_EQ(box->value(), 5000);
+    EXPECT_EQ(Settings().RetentionMaxMB, 100);
+    QTest::mouseClick(form.RetentionApplyButton, Qt::LeftButton);
+    EXPECT_EQ(Settings().RetentionMaxMB, 5000);
 }
 
 TEST_F(OptionsImageTabTest, TheHomeFolderCannotBeChosenAsTheImageFolder) {

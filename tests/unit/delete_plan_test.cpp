@@ -17,7 +17,7 @@ namespace {
 // image folder:
 //   camA/2016/12/01/20161201100000.jpg         hourly picture, before the time
 //   camA/2016/12/01/09/20161201090200.jpg      tile picture, before
-//   camA/2016/12/01/09/20161201090400.JPG      tile picture, before
+//   camA/2016/12/01/09/20161201090400.JPG      not the program's ".jpg": stays
 //   camA/2016/12/01/10/notes.txt               not a picture: stays, so does its folder
 //   camA/2016/12/01/10/20161201100200.jpg      before
 //   camA/2016/12/02/20161202000000.jpg         at the time: stays
@@ -101,24 +101,50 @@ TEST_F(DeletePlanTest, BeforeTimeTakesExactlyTheCamerasEarlierPictures) {
     const QStringList before = Tree();
     const TDeletePlan plan = PlanDeleteBefore(images.path(), QStringLiteral("camA"), time);
     ASSERT_EQ(plan.Refusal, TDeleteRefusal::None);
-    EXPECT_EQ(plan.Pictures, 4);
-    EXPECT_EQ(plan.Files.size(), 4u);
-    EXPECT_EQ(plan.Bytes, 4000);
+    EXPECT_EQ(plan.Pictures, 3);
+    EXPECT_EQ(plan.Files.size(), 3u);
+    EXPECT_EQ(plan.Bytes, 3000);
     EXPECT_EQ(Tree(), before) << "planning changes nothing";
 
     const TDeleteOutcome outcome = ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
-    EXPECT_EQ(outcome.Deleted, 4);
+    EXPECT_EQ(outcome.Deleted, 3);
     EXPECT_EQ(outcome.Failed, 0);
     QStringList expected = before;
     for (const char* gone :
-         {"camA/2016/12/01/20161201100000.jpg", "camA/2016/12/01/09",
-          "camA/2016/12/01/09/20161201090200.jpg", "camA/2016/12/01/09/20161201090400.JPG",
+         {"camA/2016/12/01/20161201100000.jpg", "camA/2016/12/01/09/20161201090200.jpg",
           "camA/2016/12/01/10/20161201100200.jpg"})
         expected.removeOne(QLatin1String(gone));
     EXPECT_EQ(Tree(), expected);
     EXPECT_TRUE(Exists(QStringLiteral("camA/2016/12/01/10/notes.txt")));
     EXPECT_TRUE(Exists(QStringLiteral("outside/20000101000000.jpg")));
     EXPECT_TRUE(Exists(QStringLiteral("camB/2016/12/01/09/20161201090200.jpg")));
+}
+
+TEST_F(DeletePlanTest, BeforeTimeLeavesWhatOnlyLooksLikeAPictureOfTheCamera) {
+    const char* const lookAlikes[] = {
+        "camA/2016/12/01/09/20161201090600.JPEG",    // another extension
+        "camA/my photos/20161201090000.jpg",         // a folder of the user's
+        "camA/2016/12/01/09/sub/20161201090000.jpg", // below an hour folder
+        "camA/2016/12/01/08/20161201090000.jpg",     // in another hour's folder
+        "camA/2016/11/30/20161201090000.jpg",        // in another day's folder
+        "camA/2016/20161201090000.jpg",              // in a year folder
+        "camA/20161201090000.jpg",                   // in the camera folder itself
+        "噴火/20161201_0900 桜島/20161201090000.jpg", // an eruption copy
+        "噴火/2016/12/01/09/20161201090000.jpg",     // dated, but no camera's
+    };
+    for (const char* name : lookAlikes)
+        Write(QString::fromUtf8(name), "x");
+    const TDeletePlan plan = PlanDeleteBefore(images.path(), QStringLiteral("camA"), time);
+    EXPECT_EQ(plan.Pictures, 3);
+    ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
+    for (const char* name : lookAlikes)
+        EXPECT_TRUE(Exists(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(PlanDeleteBefore(images.path(), QStringLiteral("噴火"), time + 10000).Refusal,
+              TDeleteRefusal::OutsideCamera);
+    EXPECT_EQ(PlanFolderDelete(images.path(), QStringLiteral("噴火"),
+                               Path(QStringLiteral("噴火/20161201_0900 桜島")))
+                  .Refusal,
+              TDeleteRefusal::OutsideCamera);
 }
 
 TEST_F(DeletePlanTest, EmptiedFoldersGoUpToButNotIncludingTheCameraFolder) {

@@ -1,5 +1,6 @@
 // The retention rules over a tree made here: which pictures go by age and by size, and what is
 // never touched.
+#include "PictureTree.h"
 #include "TestSupport.h"
 #include "dates/DateHelpers.h"
 #include "retention/RetentionRunner.h"
@@ -127,20 +128,89 @@ TEST_F(RetentionTest, OldestPicturesGoByAgeAndBySizeAndNothingElse) {
         QFileInfo::exists(app.file(QStringLiteral("outside/2024/01/01/20240101000000.jpg"))));
 }
 
+TEST_F(RetentionTest, AgeCountsOnlyWhileTheClockIsWithinADayOfTheNewestPicture) {
+    // The newest picture is kPictures' last, an hour before Now().
+    struct Case {
+        const char* name;
+        TDateTime now;
+        TRetentionRules rules;
+        int deleted;
+        bool ageSkipped;
+    };
+    const Case cases[] = {
+        {"right", Now(), {10, 0}, 3, false},
+        {"23 hours ahead", Now() + 22.0 / 24, {10, 0}, 3, false},
+        {"two years ahead", Now() + 730, {10, 0}, 0, true},
+        {"a day and a half behind", Now() - 1.5, {10, 0}, 0, true},
+        {"two years ahead, the cap still holds", Now() + 730, {10, 1}, 4, true},
+        {"two years ahead without an age rule", Now() + 730, {0, 2}, 2, false},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTree(QStringLiteral("Clock%1").arg(++row));
+        const TRetentionOutcome outcome = RunRetentionPass(images.path(), c.rules, c.now);
+        EXPECT_EQ(outcome.Pictures, c.deleted);
+        EXPECT_EQ(outcome.AgeSkipped, c.ageSkipped);
+        EXPECT_EQ(outcome.Newest, StrToDateEx(QStringLiteral("20240615110000")));
+        for (int i = c.deleted; i < static_cast<int>(std::size(kPictures)); ++i)
+            EXPECT_TRUE(QFileInfo::exists(Path(kPictures[i]))) << kPictures[i];
+    }
+    EXPECT_TRUE(RetentionClockPlausible(Now(), 0)) << "no picture, nothing to go";
+}
+
+TEST(RetentionMemory, TheCountAndACapPassHoldNoPathPerPicture) {
+    // Enough pictures that a path for each would take tens of megabytes.
+    TempAppPath app;
+    const QString images = app.file(QStringLiteral("Images"));
+    TPictureTree tree;
+    tree.Pictures = 50'000;
+    tree.BytesEach = 128 * 1024;
+    tree.Start = DateTimeAt(2024, 1, 1, 0);
+    ASSERT_TRUE(MakePictureTree(images, tree));
+    if (!ResetPeakResident())
+        GTEST_SKIP() << "no reading of the peak resident size here";
+    const qint64 limit = 16 * 1024 * 1024;
+
+    qint64 base = PeakResidentBytes();
+    const TImageFolderScan count = CountImageFolder(images);
+    EXPECT_EQ(count.TotalPictures, tree.Pictures);
+    EXPECT_EQ(count.TotalBytes, tree.Pictures * tree.BytesEach);
+    EXPECT_LT(PeakResidentBytes() - base, limit) << "count";
+
+    // A cap of half the pictures: the older half goes, oldest first across the cameras (whose
+    // pictures of one second go together).
+    ASSERT_TRUE(ResetPeakResident());
+    base = PeakResidentBytes();
+    const int capMB = static_cast<int>(tree.Pictures / 2 * tree.BytesEach / (1024 * 1024));
+    const TRetentionOutcome outcome =
+        RunRetentionPass(images, {0, capMB}, PictureTreeTime(tree, tree.Pictures - 1));
+    EXPECT_LT(PeakResidentBytes() - base, limit) << "pass";
+    EXPECT_EQ(outcome.Failed, 0);
+    EXPECT_EQ(outcome.Pictures, tree.Pictures / 2);
+    EXPECT_TRUE(QFileInfo::exists(images + QStringLiteral("/cam0/") +
+                                  FormatDateTime(QStringLiteral("yyyy/MM/dd/hh/yyyyMMddhhmmss"),
+                                                 PictureTreeTime(tree, tree.Pictures / 2)) +
+                                  QStringLiteral(".jpg")));
+    const TImageFolderScan after = CountImageFolder(images);
+    EXPECT_EQ(after.TotalPictures, tree.Pictures - outcome.Pictures);
+    EXPECT_LE(after.TotalBytes, static_cast<qint64>(capMB) * 1024 * 1024);
+}
+
 TEST_F(RetentionTest, FilesThatVanishDuringAPassAndOddNamesDoNotStopIt) {
     // A camera folder and a picture whose names are not UTF-8.
     const std::string odd = QFile::encodeName(images.path()).toStdString() +
                             "/cam\xff/2024/05/01/20240501000000\xfe.jpg";
     std::filesystem::create_directories(std::filesystem::path(odd).parent_path());
     ASSERT_TRUE(std::ofstream(odd) << "x");
-    const TImageFolderScan scan = ScanImageFolder(images.path());
+    TImageFolderScan scan = ScanImageFolder(images.path());
     ASSERT_TRUE(scan.Complete);
     ASSERT_EQ(scan.Pictures.size(), std::size(kPictures) + 1);
     // Gone between reading the tree and deleting.
     ASSERT_TRUE(QFile::remove(Path(kPictures[0])));
     ASSERT_TRUE(QDir(Path("camA/2024/05/16/11")).removeRecursively());
-    const TDeleteOutcome outcome =
-        ExecuteDeletePlan(PlanRetention(scan, Now(), {10, 0}), QStringLiteral("Test.Retention"));
+    const TDeleteOutcome outcome = ExecuteRetentionPlan(scan, PlanRetention(scan, Now(), {10, 0}),
+                                                        QStringLiteral("Test.Retention"));
     EXPECT_EQ(outcome.Failed, 0);
     EXPECT_EQ(outcome.DeletedPictures, 2);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(odd)));

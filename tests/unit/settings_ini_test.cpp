@@ -468,3 +468,30 @@ TEST(SettingsIni, CommaListsFollowTheStoredForm) {
     EXPECT_EQ(ColorToIniText(0xFF2020), QStringLiteral("$FF2020"));
     EXPECT_EQ(ColorToIniText(0xff), QStringLiteral("$0000FF"));
 }
+
+TEST(SettingsIni, RetentionValuesOutOfRangeOrNoNumberAreLoggedWithTheValueUsed) {
+    struct Case {
+        const char* stored;
+        int used;
+        const char* logged; // empty: no line
+    };
+    const Case cases[] = {
+        {"99999999999", 3650, "Retention/Days=99999999999 is out of range 0 to 3650: 3650 is used"},
+        {"-99999999999", 0, "Retention/Days=-99999999999 is out of range 0 to 3650: 0 is used"},
+        {"4000", 3650, "Retention/Days=4000 is out of range 0 to 3650: 3650 is used"},
+        {"week", 0, "Retention/Days=week is not a number: 0 is used"},
+        {"7", 7, ""},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SettingsFixture f;
+        RoundTrip r;
+        ReadAndSave(f.ini, QByteArray("[Retention]\r\nDays=") + c.stored + "\r\n", r);
+        EXPECT_EQ(r.settings.RetentionDays, c.used);
+        const QString log = f.app.errorLog();
+        EXPECT_EQ(log.count(QStringLiteral("-TOrvaneraForm.ReadIni:")), *c.logged ? 1 : 0)
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << log.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #include "timelapse/TimelapseFrames.h"
 
 #include "TestSupport.h"
+#include "deletion/TreeWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,9 +44,10 @@ TEST_P(TimelapseFramesTest, ListsTheRangeInTimeOrder) {
     QStringList found;
     for (const TTimelapseFrame& frame : ListTimelapseFrames(
              images, QStringLiteral("cam"), ParsedMinute(c.from), ParsedMinute(c.to))) {
-        found << QDir(images).relativeFilePath(frame.Path);
+        const QString path = PathText(frame.Path);
+        found << QDir(images).relativeFilePath(path);
         EXPECT_EQ(FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), frame.Time),
-                  QFileInfo(frame.Path).fileName().left(14));
+                  QFileInfo(path).fileName().left(14));
     }
     EXPECT_EQ(found, c.expected);
 }

@@ -134,9 +134,7 @@ void TOrvaneOptionsForm::ShowSettings() {
     TrackBar1->setValue(s.SoundVolume);
     FeedBox->setChecked(s.FeedEnabled);
     FeedIntervalBox->SetPosition(s.FeedInterval);
-    RetentionDaysBox->setValue(s.RetentionDays);
-    RetentionMaxMBBox->setValue(s.RetentionMaxMB);
-    MinFreeMBBox->setValue(s.MinFreeMB);
+    ShowRetentionSettings();
 }
 
 void TOrvaneOptionsForm::Button3Click() {

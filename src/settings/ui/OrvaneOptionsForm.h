@@ -1,7 +1,8 @@
 #pragma once
 // The settings dialog "設定": five tabs whose controls edit the settings in place, each writing
-// its setting the moment it changes. Its "適用" buttons hand the layout to the main window and the
-// polling settings to the bulletin window. It owns the program's sound player, which the bulletin
+// its setting the moment it changes, but for the 画像 tab's retention and free-space numbers,
+// which are stored by their "適用". The other "適用" buttons hand the layout to the main window
+// and the polling settings to the bulletin window. It owns the program's sound player, which the bulletin
 // window reaches through PlayFile, and shows the activity log.
 #include "sound/SoundPlayer.h"
 #include "widgets/ColorBox.h"
@@ -93,6 +94,8 @@ public:
     QSpinBox* RetentionDaysBox = nullptr;
     QSpinBox* RetentionMaxMBBox = nullptr;
     QSpinBox* MinFreeMBBox = nullptr;
+    // Stores the three numbers above; enabled while one differs from its setting.
+    QPushButton* RetentionApplyButton = nullptr;
     // The image folder's size, picture count and free space, counted when the tab is shown.
     QLabel* ImageFolderInfo = nullptr;
 
@@ -170,6 +173,9 @@ private:
     void Button7Click();
     void Button8Click();
     void RefreshImageFolderInfo();
+    void ShowRetentionSettings();
+    void ShowRetentionApplicable();
+    void RetentionApplyClick();
     void ButtonedEdit1RightButtonClick();
     void ToolButton1Click();
     void ToolButton2Click();

@@ -22,10 +22,11 @@ QString AskFolder(QWidget* parent) {
                                              QString(), QFileDialog::ShowDirsOnly);
 }
 
-// A number box from 0 to highest that writes its value into the setting whenever it changes; 0
-// shows as offText.
+// A number box from 0 to highest; 0 shows as offText. Its value is stored by "適用" only: a number
+// typed digit by digit passes through smaller ones (5000 through 5, 50 and 500), and a retention
+// pass must never see those.
 QSpinBox* SettingBox(QWidget* parent, const QString& caption, int y, int highest,
-                     const QString& suffix, const QString& offText, std::atomic<int>& setting) {
+                     const QString& suffix, const QString& offText) {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(10, y, 100, 20);
     auto* box = new QSpinBox(parent);
@@ -34,7 +35,6 @@ QSpinBox* SettingBox(QWidget* parent, const QString& caption, int y, int highest
     box->setSuffix(suffix);
     box->setSpecialValueText(offText);
     box->setGroupSeparatorShown(true);
-    QObject::connect(box, &QSpinBox::valueChanged, box, [&setting](int value) { setting = value; });
     return box;
 }
 } // namespace
@@ -68,14 +68,20 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     auto* groupBox9 = new QGroupBox(QStringLiteral("保存期間と空き容量"), tab);
     groupBox9->setGeometry(8, 150, 418, 84);
     RetentionDaysBox = SettingBox(groupBox9, QStringLiteral("保存期間:"), 14, kMaxRetentionDays,
-                                  QStringLiteral(" 日"), QStringLiteral("無期限"), s.RetentionDays);
-    RetentionMaxMBBox =
-        SettingBox(groupBox9, QStringLiteral("容量の上限:"), 36, kMaxRetentionMB,
-                   QStringLiteral(" MB"), QStringLiteral("無制限"), s.RetentionMaxMB);
+                                  QStringLiteral(" 日"), QStringLiteral("無期限"));
+    RetentionMaxMBBox = SettingBox(groupBox9, QStringLiteral("容量の上限:"), 36, kMaxRetentionMB,
+                                   QStringLiteral(" MB"), QStringLiteral("無制限"));
     MinFreeMBBox = SettingBox(groupBox9, QStringLiteral("最低空き容量:"), 58, kMaxMinFreeMB,
-                              QStringLiteral(" MB"), QStringLiteral("保存を止めない"), s.MinFreeMB);
+                              QStringLiteral(" MB"), QStringLiteral("保存を止めない"));
+    RetentionApplyButton = new QPushButton(QStringLiteral("適用"), groupBox9);
+    RetentionApplyButton->setGeometry(336, 56, 74, 22);
+    connect(RetentionApplyButton, &QPushButton::clicked, this,
+            &TOrvaneOptionsForm::RetentionApplyClick);
+    for (QSpinBox* box : {RetentionDaysBox, RetentionMaxMBBox, MinFreeMBBox})
+        connect(box, &QSpinBox::valueChanged, this,
+                &TOrvaneOptionsForm::ShowRetentionApplicable);
     ImageFolderInfo = new QLabel(groupBox9);
-    ImageFolderInfo->setGeometry(244, 14, 166, 64);
+    ImageFolderInfo->setGeometry(244, 14, 166, 42);
     ImageFolderInfo->setWordWrap(true);
     ImageFolderInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(FFolderSummary.get(), &TImageFolderSummaryWorker::Ready, ImageFolderInfo,
@@ -83,6 +89,32 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
                 ImageFolderInfo->setText(ImageFolderSummaryText(summary));
             });
     return tab;
+}
+
+void TOrvaneOptionsForm::ShowRetentionSettings() {
+    const TSettings& s = Settings();
+    RetentionDaysBox->setValue(s.RetentionDays);
+    RetentionMaxMBBox->setValue(s.RetentionMaxMB);
+    MinFreeMBBox->setValue(s.MinFreeMB);
+    ShowRetentionApplicable();
+}
+
+void TOrvaneOptionsForm::ShowRetentionApplicable() {
+    const TSettings& s = Settings();
+    RetentionApplyButton->setEnabled(RetentionDaysBox->value() != s.RetentionDays ||
+                                     RetentionMaxMBBox->value() != s.RetentionMaxMB ||
+                                     MinFreeMBBox->value() != s.MinFreeMB);
+}
+
+void TOrvaneOptionsForm::RetentionApplyClick() {
+    // A number still being typed counts as it stands.
+    for (QSpinBox* box : {RetentionDaysBox, RetentionMaxMBBox, MinFreeMBBox})
+        box->interpretText();
+    TSettings& s = Settings();
+    s.RetentionDays = RetentionDaysBox->value();
+    s.RetentionMaxMB = RetentionMaxMBBox->value();
+    s.MinFreeMB = MinFreeMBBox->value();
+    ShowRetentionApplicable();
 }
 
 void TOrvaneOptionsForm::RefreshImageFolderInfo() {
