@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 class RetentionRunnerTest : public ::testing::Test {
@@ -107,4 +108,39 @@ TEST_F(RetentionRunnerTest, ClosingDuringALongPassReturnsWithinASecond) {
     EXPECT_FALSE(finished);
     for (const QString& picture : pictures)
         EXPECT_TRUE(QFileInfo::exists(picture)) << "a pass cut short deletes nothing";
+}
+
+TEST_F(RetentionRunnerTest, AClockTwoYearsAheadDeletesNothingAndIsLoggedOnce) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QStringList pictures = {Picture(QStringLiteral("cam"), now.addDays(-3)),
+                                  Picture(QStringLiteral("cam"), now.addSecs(-600))};
+    TRetentionTiming timing;
+    timing.FirstDelay = std::chrono::milliseconds(0);
+    timing.Period = std::chrono::milliseconds(1);
+    timing.Now = [] {
+        return AgencyNow() + 730;
+    };
+    TRetentionRunner runner(timing);
+    std::vector<TRetentionOutcome> outcomes;
+    QObject::connect(&runner, &TRetentionRunner::PassFinished,
+                     [&](const TRetentionOutcome& o) { outcomes.push_back(o); });
+    runner.Start();
+    ASSERT_TRUE(WaitForEvents([&] { return outcomes.size() >= 3; }));
+    runner.Terminate();
+    for (const TRetentionOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.Pictures, 0);
+        EXPECT_TRUE(outcome.AgeSkipped);
+    }
+    EXPECT_TRUE(outcomes[0].ClockWarning);
+    EXPECT_FALSE(outcomes[1].ClockWarning);
+    EXPECT_FALSE(outcomes[2].ClockWarning);
+    for (const QString& picture : pictures)
+        EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();
+    EXPECT_EQ(app.errorLog().count(QStringLiteral("-TRetentionRunner.RunPass:")), 1)
+        << app.errorLog().toStdString();
+    const QString told = RetentionClockText(outcomes[0]);
+    EXPECT_TRUE(told.contains(FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), outcomes[0].Now)))
+        << told.toStdString();
+    EXPECT_TRUE(
+        told.contains(FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), outcomes[0].Newest)));
 }

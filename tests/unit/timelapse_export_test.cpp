@@ -3,12 +3,14 @@
 
 #include "TestSupport.h"
 #include "imaging/JpegCodec.h"
+#include "timelapse/TimelapsePartFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gif_lib.h>
@@ -308,6 +310,78 @@ TEST_F(TimelapseExportTest, Mp4IsH264WithEveryFrameAtTheFrameRateIndexFirst) {
     EXPECT_GT(video.FirstCorner.blue(), 180) << "Cr";
     EXPECT_LT(video.FirstCorner.green(), 128) << "Cb";
     EXPECT_EQ(OutFiles(), QStringList({QStringLiteral("day.mp4")}));
+}
+
+TEST_F(TimelapseExportTest, PicturesUnder16PixelsAreSkippedAndTheFirstLargerOneSizesTheVideo) {
+    const QString tiny = Save(0, Picture(kRed, 1, 1));
+    const QString narrow = Save(2, Picture(kRed, 15, 120));
+    for (int minute = 4; minute < 10; minute += 2)
+        Save(minute, Picture(kBlue, 16, 16));
+    Save(10, Picture(kBlue, 160, 120));
+    QStringList skipped;
+    TTimelapseCallbacks callbacks;
+    callbacks.Skipped = [&](const QString& path, const QString& reason) {
+        skipped << path;
+        EXPECT_TRUE(reason.contains(QStringLiteral("16 x 16"))) << reason.toStdString();
+    };
+    const TTimelapseResult result =
+        RunTimelapseExport(Request(TTimelapseFormat::Mp4, Out("day.mp4")), callbacks);
+    ASSERT_EQ(result.Status, TStatus::Done) << result.Error.toStdString();
+    EXPECT_EQ(result.Frames, 4);
+    EXPECT_EQ(result.Skipped, 2);
+    EXPECT_EQ(skipped, QStringList({tiny, narrow}));
+    const TVideoRead video = ReadMp4(Out("day.mp4"));
+    EXPECT_EQ(video.Width, 16);
+    EXPECT_EQ(video.Height, 16);
+    EXPECT_EQ(video.Packets, 4);
+}
+
+TEST_F(TimelapseExportTest, APictureWhoseNameIsNotUtf8IsAFrameLikeAnyOther) {
+    Save(0, Picture(kRed));
+    Save(4, Picture(kRed));
+    // As another program or another locale may name a file.
+    const std::string odd = QFile::encodeName(images()).toStdString() +
+                            "/cam/2024/05/01/14/20240501140200_\xff\xfe.jpg";
+    {
+        std::FILE* file = std::fopen(odd.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const QByteArray bytes = Picture(kBlue);
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+        std::fclose(file);
+    }
+    QStringList skipped;
+    TTimelapseCallbacks callbacks;
+    callbacks.Skipped = [&](const QString& path, const QString&) {
+        skipped << path;
+    };
+    TTimelapseRequest request = Request(TTimelapseFormat::Gif, Out("day.gif"));
+    request.Caption = false;
+    const TTimelapseResult result = RunTimelapseExport(request, callbacks);
+    ASSERT_EQ(result.Status, TStatus::Done) << result.Error.toStdString();
+    EXPECT_EQ(result.Frames, 3);
+    EXPECT_TRUE(skipped.isEmpty()) << skipped.join(QLatin1Char(' ')).toStdString();
+    const TGifRead gif = ReadGif(Out("day.gif"));
+    ASSERT_EQ(gif.Frames.size(), 3u);
+    EXPECT_TRUE(Near(Mean(gif.Frames[1], QRect(0, 0, 40, 40)), kBlue)) << "in its time's place";
+}
+
+TEST(TimelapsePartFile, ATargetNameNearTheLongestStillGetsItsPartFile) {
+    QTemporaryDir folder;
+    // 244 and 253 bytes: the part file's name cannot simply add its 15.
+    for (const QString& name : {QString(240, QLatin1Char('a')) + QStringLiteral(".mp4"),
+                                QString(82, QChar(0x706B)) + QStringLiteral("山.gif")}) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const QString target = folder.filePath(name);
+        {
+            TTimelapsePartFile part(target);
+            ASSERT_TRUE(QFileInfo::exists(part.Path()));
+            EXPECT_LE(QFile::encodeName(QFileInfo(part.Path()).fileName()).size(), 255);
+            EXPECT_TRUE(QFileInfo(part.Path()).fileName().startsWith(QLatin1Char('.')));
+            part.Commit();
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        ASSERT_TRUE(QFile::remove(target));
+    }
 }
 
 struct FormatCase {
