@@ -1,11 +1,16 @@
 // One pass of the retention rules over a generated image folder of 4 cameras x 365 days x 24
 // hourly pictures plus 30 days x 720 tile pictures (56,640 tiny files): a pass with nothing to
 // delete, and a pass that deletes a tenth (the oldest 59 days of the hourly archive).
+// Then half a million pictures (sparse files of 64 KB, 4 cameras every 2 minutes, 174 days): the
+// settings dialog's count, and a MaxMB pass that deletes the oldest tenth, each with its peak
+// resident size above the size before it ("peak_MB").
+#include "PictureTree.h"
 #include "retention/RetentionRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -85,6 +90,79 @@ void DeleteATenth(benchmark::State& state) {
     state.counters["deleted"] = outcome.Pictures;
 }
 BENCHMARK(DeleteATenth)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+constexpr qint64 kLargeTree = 500'000;
+
+TPictureTree LargeTree() {
+    TPictureTree tree;
+    tree.Pictures = kLargeTree;
+    tree.BytesEach = 64 * 1024;
+    tree.Start = Start();
+    return tree;
+}
+
+const QString& LargeImages() {
+    static std::unique_ptr<QTemporaryDir> folder;
+    static QString images;
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        images = folder->filePath(QStringLiteral("Images"));
+        if (!MakePictureTree(images, LargeTree()))
+            images.clear();
+    }
+    return images;
+}
+
+// The growth of the resident size while job runs, in megabytes.
+template <typename Job> double PeakGrowthMB(Job job) {
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    job();
+    return static_cast<double>(PeakResidentBytes() - before) / (1024 * 1024);
+}
+
+void CountHalfAMillion(benchmark::State& state) {
+    const QString& images = LargeImages();
+    if (images.isEmpty()) {
+        state.SkipWithError("the tree could not be made");
+        return;
+    }
+    int pictures = 0;
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak,
+                        PeakGrowthMB([&] { pictures = CountImageFolder(images).TotalPictures; }));
+    state.counters["pictures"] = pictures;
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(CountHalfAMillion)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void CapPassHalfAMillion(benchmark::State& state) {
+    const QString& images = LargeImages();
+    if (images.isEmpty()) {
+        state.SkipWithError("the tree could not be made");
+        return;
+    }
+    const TPictureTree tree = LargeTree();
+    // Nine tenths of the pictures fit under the cap.
+    const int capMB = static_cast<int>(tree.Pictures * 9 / 10 * tree.BytesEach / (1024 * 1024));
+    TRetentionOutcome outcome;
+    double peak = 0;
+    for (auto _ : state) {
+        peak = std::max(peak, PeakGrowthMB([&] {
+                            outcome = RunRetentionPass(images, {0, capMB},
+                                                       PictureTreeTime(tree, tree.Pictures - 1));
+                        }));
+        state.PauseTiming();
+        TPictureTree deleted = tree;
+        deleted.Pictures = outcome.Pictures;
+        MakePictureTree(images, deleted);
+        state.ResumeTiming();
+    }
+    state.counters["deleted"] = outcome.Pictures;
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(CapPassHalfAMillion)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,9 +17,8 @@ bool IsViewerFile(const QString& path) {
 std::optional<QImage> LoadViewerPicture(const QString& path, const QString& logName) {
     const TSavedPictureBytes file = ReadSavedPicture(path);
     if (!file.ok()) {
-        WriteErrorLog(logName,
-                      path + QStringLiteral(": ") +
-                          (file.Gone ? QStringLiteral("the file is gone") : file.Error));
+        WriteErrorLog(logName, path + QStringLiteral(": ") +
+                                   (file.Gone ? QStringLiteral("the file is gone") : file.Error));
         return std::nullopt;
     }
     TJpegDecodeResult decoded = DecodeJpeg(file.Bytes);

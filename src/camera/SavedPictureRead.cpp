@@ -67,8 +67,8 @@ TSavedPictureBytes ReadSavedPicture(const std::filesystem::path& path) {
                 return ReadFailure(tooLarge);
             bytes.resize(std::min<qsizetype>(done * 2, kMaxSavedPictureBytes + 1));
         }
-        const ssize_t got = ::read(file.Get(), bytes.data() + done,
-                                   static_cast<size_t>(bytes.size() - done));
+        const ssize_t got =
+            ::read(file.Get(), bytes.data() + done, static_cast<size_t>(bytes.size() - done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -34,34 +34,34 @@ TImageFolderScan ScanImageFolder(const QString& imageFolder, const std::stop_tok
         lastIndex = at->second;
         return lastIndex;
     };
-    scan.Complete = WalkTree(scan.Root, stop,
-                             {[&](const TWalkEntry& entry) {
-                                  if (onEntry)
-                                      onEntry();
-                                  if (fs::is_directory(entry.Status))
-                                      return true;
-                                  if (!fs::is_regular_file(entry.Status))
-                                      return false;
-                                  std::error_code sizeError;
-                                  const auto size = entry.Entry.file_size(sizeError);
-                                  const qint64 bytes = sizeError ? 0 : static_cast<qint64>(size);
-                                  scan.TotalBytes += bytes;
-                                  if (IsJpgName(entry.Names.back(), true))
-                                      ++scan.TotalPictures;
-                                  const TDateTime time = ProgramPictureTime(entry.Names);
-                                  if (time == 0)
-                                      return false;
-                                  if (scan.Newest == 0 || time > scan.Newest)
-                                      scan.Newest = time;
-                                  if (!keep || keep(time))
-                                      scan.Pictures.push_back(
-                                          {time, bytes, folderOf(entry.Entry.path())});
-                                  return false;
-                              },
-                              [&](const TUnreadEntry& unread, std::span<const std::string> names) {
-                                  if (IsDatedFolder(names))
-                                      scan.Unread.push_back(unread);
-                              }});
+    scan.Complete =
+        WalkTree(scan.Root, stop,
+                 {[&](const TWalkEntry& entry) {
+                      if (onEntry)
+                          onEntry();
+                      if (fs::is_directory(entry.Status))
+                          return true;
+                      if (!fs::is_regular_file(entry.Status))
+                          return false;
+                      std::error_code sizeError;
+                      const auto size = entry.Entry.file_size(sizeError);
+                      const qint64 bytes = sizeError ? 0 : static_cast<qint64>(size);
+                      scan.TotalBytes += bytes;
+                      if (IsJpgName(entry.Names.back(), true))
+                          ++scan.TotalPictures;
+                      const TDateTime time = ProgramPictureTime(entry.Names);
+                      if (time == 0)
+                          return false;
+                      if (scan.Newest == 0 || time > scan.Newest)
+                          scan.Newest = time;
+                      if (!keep || keep(time))
+                          scan.Pictures.push_back({time, bytes, folderOf(entry.Entry.path())});
+                      return false;
+                  },
+                  [&](const TUnreadEntry& unread, std::span<const std::string> names) {
+                      if (IsDatedFolder(names))
+                          scan.Unread.push_back(unread);
+                  }});
     return scan;
 }
 

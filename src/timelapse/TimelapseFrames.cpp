@@ -20,8 +20,7 @@ bool IsRealFolder(const fs::path& path) {
 std::vector<std::pair<int, fs::path>> NumberedFolders(const fs::path& folder, size_t digits) {
     std::vector<std::pair<int, fs::path>> found;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().native();
         if (name.size() != digits ||
             !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -43,8 +42,7 @@ QDate DateOf(TDateTime time) {
 void AddPictures(const fs::path& folder, QDate day, qint64 fromMinute, qint64 toMinute,
                  std::vector<TTimelapseFrame>& frames) {
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const TDateTime time = PictureNameTime(it->path().filename().native(), true);
         if (time == 0)
             continue;

@@ -266,7 +266,8 @@ TEST_F(TimelapseCommandRun, WhatOnlyHasAPicturesNameIsSkippedWithAWarningAndMemo
     EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("wrote 3 frames"))) << errors.toStdString();
     for (const QString& path : bad)
-        EXPECT_EQ(errors.count(QStringLiteral("warning: skipped ") + path + QStringLiteral(": ")), 1)
+        EXPECT_EQ(errors.count(QStringLiteral("warning: skipped ") + path + QStringLiteral(": ")),
+                  1)
             << path.toStdString() << "\n"
             << errors.toStdString();
     EXPECT_EQ(errors.count(QStringLiteral("warning: ")), bad.size());

@@ -521,9 +521,12 @@ TEST_F(FileManagerDeleteTest, ADayFolderAsksWithItsHourFoldersNamed) {
 
 TEST_F(FileManagerDeleteTest, BeforeTheHourLeavesTheLookAlikesAndAsksWithCameraTimeAndCount) {
     const char* const lookAlikes[] = {
-        "camA/2016/12/01/11/20161201110200.JPG",     "camA/my photos/20161201100000.jpg",
-        "camA/2016/12/01/11/sub/20161201110000.jpg", "camA/2016/11/30/20161201100000.jpg",
-        "camA/20161201100000.jpg",                   "噴火/20161201_1000 桜島/20161201100000.jpg",
+        "camA/2016/12/01/11/20161201110200.JPG",
+        "camA/my photos/20161201100000.jpg",
+        "camA/2016/12/01/11/sub/20161201110000.jpg",
+        "camA/2016/11/30/20161201100000.jpg",
+        "camA/20161201100000.jpg",
+        "噴火/20161201_1000 桜島/20161201100000.jpg",
     };
     for (const char* name : lookAlikes)
         Write(QString::fromUtf8(name), "x");

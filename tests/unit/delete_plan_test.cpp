@@ -122,15 +122,15 @@ TEST_F(DeletePlanTest, BeforeTimeTakesExactlyTheCamerasEarlierPictures) {
 
 TEST_F(DeletePlanTest, BeforeTimeLeavesWhatOnlyLooksLikeAPictureOfTheCamera) {
     const char* const lookAlikes[] = {
-        "camA/2016/12/01/09/20161201090600.JPEG",    // another extension
-        "camA/my photos/20161201090000.jpg",         // a folder of the user's
-        "camA/2016/12/01/09/sub/20161201090000.jpg", // below an hour folder
-        "camA/2016/12/01/08/20161201090000.jpg",     // in another hour's folder
-        "camA/2016/11/30/20161201090000.jpg",        // in another day's folder
-        "camA/2016/20161201090000.jpg",              // in a year folder
-        "camA/20161201090000.jpg",                   // in the camera folder itself
+        "camA/2016/12/01/09/20161201090600.JPG",      // another letter case
+        "camA/my photos/20161201090000.jpg",          // a folder of the user's
+        "camA/2016/12/01/09/sub/20161201090000.jpg",  // below an hour folder
+        "camA/2016/12/01/08/20161201090000.jpg",      // in another hour's folder
+        "camA/2016/11/30/20161201090000.jpg",         // in another day's folder
+        "camA/2016/20161201090000.jpg",               // in a year folder
+        "camA/20161201090000.jpg",                    // in the camera folder itself
         "噴火/20161201_0900 桜島/20161201090000.jpg", // an eruption copy
-        "噴火/2016/12/01/09/20161201090000.jpg",     // dated, but no camera's
+        "噴火/2016/12/01/09/20161201090000.jpg",      // dated, but no camera's
     };
     for (const char* name : lookAlikes)
         Write(QString::fromUtf8(name), "x");

@@ -54,10 +54,8 @@ TEST_F(SavedPictureReadTest, OnlyARegularFileUpTo32MBIsRead) {
         {"a link to /dev/zero", [&] { return Path("zero.jpg"); }, "link", false},
         {"a dangling link", [&] { return Path("dangling.jpg"); }, "link", false},
         {"a folder", [&] { return Path("folder.jpg"); }, "not a regular file", false},
-        {"a pipe, without waiting for a writer",
-         [&] { return Path("pipe.jpg"); },
-         "not a regular file",
-         false},
+        {"a pipe, without waiting for a writer", [&] { return Path("pipe.jpg"); },
+         "not a regular file", false},
         {"gone", [&] { return Path("gone.jpg"); }, "", true},
     };
     for (const Case& c : cases) {

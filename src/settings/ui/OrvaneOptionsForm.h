@@ -2,8 +2,8 @@
 // The settings dialog "設定": five tabs whose controls edit the settings in place, each writing
 // its setting the moment it changes, but for the 画像 tab's retention and free-space numbers,
 // which are stored by their "適用". The other "適用" buttons hand the layout to the main window
-// and the polling settings to the bulletin window. It owns the program's sound player, which the bulletin
-// window reaches through PlayFile, and shows the activity log.
+// and the polling settings to the bulletin window. It owns the program's sound player, which the
+// bulletin window reaches through PlayFile, and shows the activity log.
 #include "sound/SoundPlayer.h"
 #include "widgets/ColorBox.h"
 

@@ -78,8 +78,7 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     connect(RetentionApplyButton, &QPushButton::clicked, this,
             &TOrvaneOptionsForm::RetentionApplyClick);
     for (QSpinBox* box : {RetentionDaysBox, RetentionMaxMBBox, MinFreeMBBox})
-        connect(box, &QSpinBox::valueChanged, this,
-                &TOrvaneOptionsForm::ShowRetentionApplicable);
+        connect(box, &QSpinBox::valueChanged, this, &TOrvaneOptionsForm::ShowRetentionApplicable);
     ImageFolderInfo = new QLabel(groupBox9);
     ImageFolderInfo->setGeometry(244, 14, 166, 42);
     ImageFolderInfo->setWordWrap(true);
