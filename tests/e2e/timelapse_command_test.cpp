@@ -224,17 +224,6 @@ int Mp4Frames(const QString& path) {
     return frames;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 } // namespace
 
 TEST_F(TimelapseCommandRun, WhatOnlyHasAPicturesNameIsSkippedWithAWarningAndMemoryStaysBounded) {
@@ -251,7 +240,7 @@ TEST_F(TimelapseCommandRun, WhatOnlyHasAPicturesNameIsSkippedWithAWarningAndMemo
 
     // A safety net for the machine should the reading run away: the address space of an
     // unsanitized run is held to 4 GB (the sanitizers reserve far more up front).
-    if (!kSanitized)
+    if (!kSanitizedBuild)
         process.setChildProcessModifier([] {
             const rlimit limit{4ull << 30, 4ull << 30};
             ::setrlimit(RLIMIT_AS, &limit);
@@ -275,7 +264,7 @@ TEST_F(TimelapseCommandRun, WhatOnlyHasAPicturesNameIsSkippedWithAWarningAndMemo
     EXPECT_EQ(Mp4Frames(output), good.size());
     // ru_maxrss is in kilobytes: the program with its video module, and no file's worth.
     const long peakMB = usage.ru_maxrss / 1024;
-    EXPECT_LT(peakMB, kSanitized ? 600 : 80) << "peak resident size";
+    EXPECT_LT(peakMB, kSanitizedBuild ? 600 : 80) << "peak resident size";
 }
 
 TEST_F(TimelapseCommandRun, AHangUpEndsTheExportLikeCtrlCLeavingNoFile) {

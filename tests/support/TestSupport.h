@@ -20,6 +20,20 @@ constexpr QFileDevice::Permissions kWritableFolder = kReadOnlyFolder | QFileDevi
 // How long a test waits for an event of a window, a thread or the simulator before it fails.
 inline constexpr int kWaitMs = 30000;
 
+// Built with AddressSanitizer or ThreadSanitizer: freed memory is held back for a while and every
+// allocation is padded, so the resident size says little about what the program keeps.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // A temporary program folder: AppPath points at it while the object lives.
 class TempAppPath {
 public:

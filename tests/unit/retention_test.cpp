@@ -160,32 +160,36 @@ TEST_F(RetentionTest, AgeCountsOnlyWhileTheClockIsWithinADayOfTheNewestPicture) 
 }
 
 TEST(RetentionMemory, TheCountAndACapPassHoldNoPathPerPicture) {
-    // Enough pictures that a path for each would take tens of megabytes.
+    // Enough pictures that a path for each would take tens of megabytes. The resident size tells
+    // only in a build without sanitizers; with them, the rules are checked on a smaller tree.
     TempAppPath app;
     const QString images = app.file(QStringLiteral("Images"));
     TPictureTree tree;
-    tree.Pictures = 50'000;
+    tree.Pictures = kSanitizedBuild ? 4'000 : 50'000;
     tree.BytesEach = 128 * 1024;
     tree.Start = DateTimeAt(2024, 1, 1, 0);
     ASSERT_TRUE(MakePictureTree(images, tree));
-    if (!ResetPeakResident())
-        GTEST_SKIP() << "no reading of the peak resident size here";
-    const qint64 limit = 16 * 1024 * 1024;
-
+    const bool measured = !kSanitizedBuild && ResetPeakResident();
     qint64 base = PeakResidentBytes();
+    const auto expectSmallPeak = [&](const char* what) {
+        if (measured) {
+            EXPECT_LT(PeakResidentBytes() - base, 16 * 1024 * 1024) << what;
+        }
+    };
+
     const TImageFolderScan count = CountImageFolder(images);
     EXPECT_EQ(count.TotalPictures, tree.Pictures);
     EXPECT_EQ(count.TotalBytes, tree.Pictures * tree.BytesEach);
-    EXPECT_LT(PeakResidentBytes() - base, limit) << "count";
+    expectSmallPeak("count");
 
     // A cap of half the pictures: the older half goes, oldest first across the cameras (whose
     // pictures of one second go together).
-    ASSERT_TRUE(ResetPeakResident());
+    ResetPeakResident();
     base = PeakResidentBytes();
     const int capMB = static_cast<int>(tree.Pictures / 2 * tree.BytesEach / (1024 * 1024));
     const TRetentionOutcome outcome =
         RunRetentionPass(images, {0, capMB}, PictureTreeTime(tree, tree.Pictures - 1));
-    EXPECT_LT(PeakResidentBytes() - base, limit) << "pass";
+    expectSmallPeak("pass");
     EXPECT_EQ(outcome.Failed, 0);
     EXPECT_EQ(outcome.Pictures, tree.Pictures / 2);
     EXPECT_TRUE(QFileInfo::exists(images + QStringLiteral("/cam0/") +
