@@ -3,7 +3,8 @@
 // delete, and a pass that deletes a tenth (the oldest 59 days of the hourly archive).
 // Then half a million pictures (sparse files of 64 KB, 4 cameras every 2 minutes, 174 days): the
 // settings dialog's count, and a MaxMB pass that deletes the oldest tenth, each with its peak
-// resident size above the size before it ("peak_MB").
+// resident size above the size before it ("peak_MB") and the whole process's ("process_MB"). Run
+// each alone (--benchmark_filter): memory the C library keeps after one is reused by the next.
 #include "PictureTree.h"
 #include "retention/RetentionRunner.h"
 
@@ -134,6 +135,7 @@ void CountHalfAMillion(benchmark::State& state) {
                         PeakGrowthMB([&] { pictures = CountImageFolder(images).TotalPictures; }));
     state.counters["pictures"] = pictures;
     state.counters["peak_MB"] = peak;
+    state.counters["process_MB"] = static_cast<double>(PeakResidentBytes()) / (1024 * 1024);
 }
 BENCHMARK(CountHalfAMillion)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -161,6 +163,7 @@ void CapPassHalfAMillion(benchmark::State& state) {
     }
     state.counters["deleted"] = outcome.Pictures;
     state.counters["peak_MB"] = peak;
+    state.counters["process_MB"] = static_cast<double>(PeakResidentBytes()) / (1024 * 1024);
 }
 BENCHMARK(CapPassHalfAMillion)->Iterations(3)->Unit(benchmark::kMillisecond);
 
