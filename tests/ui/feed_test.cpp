@@ -119,8 +119,7 @@ protected:
         Sokuho =
             std::make_unique<TFunkaSokuhoForm>(Form->Ini(), Player, TSokuhoTiming{600000, 1000});
         Sokuho->SetAnnounced(&Memory->Announced());
-        Link = std::make_unique<TFeedLink>(*Form, Dialog.get(), *Sokuho, Player,
-                                           [this] { return ToAgencyTime(SimInstant(Now)); });
+        Link = std::make_unique<TFeedLink>(*Form, Dialog.get(), *Sokuho, Player);
         Settings().FeedEnabled = false;
         Monitor = std::make_unique<TFeedMonitor>(*Memory, *Link, TFeedTiming{10, 50});
         Monitor->Now = [this] {

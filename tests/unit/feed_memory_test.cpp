@@ -22,12 +22,13 @@ TEST(FeedMemory, WhatItKeepsReadsBackAndDamagedValuesArePassedOver) {
         memory.MarkHandled(QStringLiteral("urn:a"), Japan(12, 5));
         memory.MarkHandled(QStringLiteral("urn:with blank"), Japan(12, 0));
         memory.SetLevel(QStringLiteral("桜島"),
-                        {QStringLiteral("レベル３（入山規制）"), 3, Japan(12, 0)});
+                        {QStringLiteral("レベル３（入山規制）"), 3, Japan(12, 0), {}, {}, 0});
         // An older warning arriving late changes nothing; a separator in a text cannot break
         // the stored list.
-        EXPECT_FALSE(
-            memory.SetLevel(QStringLiteral("桜島"), {QStringLiteral("x"), 1, Japan(11, 0)}));
-        memory.SetLevel(QStringLiteral("阿|蘇;山"), {QStringLiteral("a;b|c"), 0, Japan(12, 1)});
+        EXPECT_FALSE(memory.SetLevel(QStringLiteral("桜島"),
+                                     {QStringLiteral("x"), 1, Japan(11, 0), {}, {}, 0}));
+        memory.SetLevel(QStringLiteral("阿|蘇;山"),
+                        {QStringLiteral("a;b|c"), 0, Japan(12, 1), {}, {}, 0});
         memory.Announced().Claim(QStringLiteral("浅間山"), 45413.5);
         ASSERT_TRUE(ini.UpdateFile());
     }
