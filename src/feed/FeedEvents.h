@@ -31,6 +31,6 @@ public:
     void Restore(std::vector<TFeedEvent> events);
 
 private:
-    void Forget();
+    void Forget(const QString& keep);
     std::vector<TFeedEvent> FEvents;
 };

@@ -193,12 +193,17 @@ void TFeedWatcher::DownloadReports(THttpClient* client, std::vector<TFeedDeliver
         done.push_back(std::move(it->Delivery));
         return s.Waiting.erase(it);
     };
-    // Beyond the bound, the oldest go: a dead server must not make the list grow for a day.
-    while (s.Waiting.size() > static_cast<size_t>(MaxWaiting)) {
-        const QString why = QStringLiteral("Given up: too many reports waiting");
-        WriteErrorLog(kGetReport,
-                      s.Waiting.front().Delivery.Entry.Link + QStringLiteral(": ") + why);
-        giveUp(s.Waiting.begin(), why);
+    // Beyond the bound, the oldest failing reports go: a dead server must not make the list of
+    // failing reports grow for a day.
+    const auto failing = [](const TWaitingReport& w) {
+        return w.Retry.Failures() > 0;
+    };
+    for (auto count = std::count_if(s.Waiting.begin(), s.Waiting.end(), failing);
+         count > MaxFailing; --count) {
+        const auto oldest = std::find_if(s.Waiting.begin(), s.Waiting.end(), failing);
+        const QString why = QStringLiteral("Given up: too many reports failing");
+        WriteErrorLog(kGetReport, oldest->Delivery.Entry.Link + QStringLiteral(": ") + why);
+        giveUp(oldest, why);
     }
     const std::chrono::milliseconds interval(qint64(std::max(1, FIntervalSeconds.load())) *
                                              s.Setup.Timing.IntervalUnitMs);

@@ -82,8 +82,8 @@ public:
     // From the wait after the current one on.
     void SetInterval(int seconds) { FIntervalSeconds = seconds; }
 
-    // Reports waiting for their download at once; the oldest are given up beyond this.
-    static constexpr int MaxWaiting = 100;
+    // Reports whose download keeps failing; the oldest are given up beyond this.
+    static constexpr int MaxFailing = 100;
 
     // Whether an entry names a report the watcher reads: an eruption bulletin (VFVO56) or an
     // eruption warning (VFVO50), by its title or its link's file name.

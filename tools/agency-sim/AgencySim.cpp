@@ -591,6 +591,14 @@ std::string AgencySim::IssueReport(SimReportOrder order) {
     return F->AddFeedEntry(SimReportTitle(order), {}, file, SimReportXml(order, now));
 }
 
+std::string AgencySim::ReportFile(const std::string& id) const {
+    std::lock_guard lock(F->Lock);
+    for (const SimFeedEntry& e : F->FeedEntries)
+        if (e.Id == id)
+            return e.File;
+    return {};
+}
+
 std::string AgencySim::AddFeedEntry(const std::string& title, const std::string& link,
                                     const std::string& body) {
     return F->AddFeedEntry(title, link, {}, body);

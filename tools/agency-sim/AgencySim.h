@@ -73,6 +73,9 @@ public:
 
     // Adds a report to the XML feed, issued now; returns its entry's id.
     std::string IssueReport(SimReportOrder order);
+    // The file under developer/xml/data/ of the feed entry id (the target "report:FILE" of
+    // faults and redirects); empty for none.
+    std::string ReportFile(const std::string& id) const;
     // Adds a feed entry with any title, link and report text: with an empty link the text is
     // served under developer/xml/data/ and linked from there. Returns the entry's id.
     std::string AddFeedEntry(const std::string& title, const std::string& link,
