@@ -6,6 +6,7 @@
 #include "feed/FeedXml.h"
 #include "feed/ReportRetry.h"
 #include "http/Http.h"
+#include "http/HttpDate.h"
 #include "http/HttpStop.h"
 
 #include <QFileInfo>
@@ -36,8 +37,7 @@ struct TWaitingReport {
 // machine's clock, which may be far off.
 QDateTime AgencyInstant(const QByteArray& date, const QDateTime& feedUpdated,
                         const std::function<QDateTime()>& machineNow) {
-    const QDateTime server =
-        QDateTime::fromString(QString::fromLatin1(date).trimmed(), Qt::RFC2822Date);
+    const QDateTime server = ParseHttpDate(date);
     if (server.isValid())
         return server;
     return feedUpdated.isValid() ? feedUpdated : machineNow();
