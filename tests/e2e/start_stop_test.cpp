@@ -151,6 +151,10 @@ TEST_F(StartStop, SigtermDuringAStalledCameraRequestEndsWithinThreeSecondsWithTh
 // The camera list page and the XML feed stop answering from the start: the interface does not
 // wait for them, and SIGTERM still ends the program within 3 s with its settings written.
 TEST_F(StartStop, SigtermWhileTheCameraListAndTheFeedStallEndsWithinThreeSeconds) {
+    const QString camera = QString::fromStdString(SimCameras().front().Name);
+    ASSERT_TRUE(WriteWholeFile(
+        folder.filePath(QStringLiteral("Tesmora.ini")),
+        (QStringLiteral("[Frame]\r\nLastVols=") + camera + QStringLiteral(",\r\n")).toUtf8()));
     sim.SetStallTime(std::chrono::seconds(60));
     sim.InjectFault("list", SimFaultKind::Stall);
     sim.InjectFault("feed", SimFaultKind::Stall);
@@ -173,7 +177,11 @@ TEST_F(StartStop, SigtermWhileTheCameraListAndTheFeedStallEndsWithinThreeSeconds
     ASSERT_TRUE(process.waitForFinished(3000)) << "still running 3 s after SIGTERM";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(Saved()[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("100"));
+    const IniSections ini = Saved();
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("100"));
+    // The camera waiting for the list to reopen is still there for the next start.
+    EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")],
+              camera + QStringLiteral(",,,,"));
     EXPECT_TRUE(ReadWholeFile(folder.filePath(QStringLiteral("TesmoraError.log"))).isEmpty())
         << "a stop is no failure";
 }
