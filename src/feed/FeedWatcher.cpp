@@ -33,6 +33,13 @@ struct TWaitingReport {
     TReportRetry Retry;
 };
 
+// Every hop of a request stays on the feed's host.
+THttpRedirectCheck SameHost(const QString& feedUrl) {
+    return [feedUrl](const QString& url) {
+        return FeedHostRefusal(feedUrl, url);
+    };
+}
+
 // The agency's now: the server's Date header, else the feed's own updated time, else the
 // machine's clock, which may be far off.
 QDateTime AgencyInstant(const QByteArray& date, const QDateTime& feedUpdated,
@@ -103,7 +110,7 @@ void TFeedWatcher::Run() {
         try {
             Poll();
         } catch (const std::exception& e) {
-            WriteErrorLog(QStringLiteral("TFeedWatcher.Poll"), QString::fromUtf8(e.what()));
+            F->Log(QStringLiteral("TFeedWatcher.Poll"), QString::fromUtf8(e.what()));
         }
     } while (!FStop->Sleep(std::chrono::milliseconds(qint64(std::max(1, FIntervalSeconds.load())) *
                                                      F->Setup.Timing.IntervalUnitMs)));
@@ -146,9 +153,7 @@ void TFeedWatcher::Poll() {
     std::unique_ptr<THttpClient> client;
     CreateHttp(client);
     const QString feedUrl = s.Setup.FeedUrl;
-    const THttpRedirectCheck sameHost = [feedUrl](const QString& url) {
-        return FeedHostRefusal(feedUrl, url);
-    };
+    const THttpRedirectCheck sameHost = SameHost(feedUrl);
 
     TFeedPoll poll;
     try {
@@ -185,9 +190,7 @@ void TFeedWatcher::Poll() {
 void TFeedWatcher::DownloadReports(THttpClient* client, std::vector<TFeedDelivery>& done) {
     TState& s = *F;
     const QString feedUrl = s.Setup.FeedUrl;
-    const THttpRedirectCheck sameHost = [feedUrl](const QString& url) {
-        return FeedHostRefusal(feedUrl, url);
-    };
+    const THttpRedirectCheck sameHost = SameHost(feedUrl);
     const auto giveUp = [&](std::vector<TWaitingReport>::iterator it, const QString& why) {
         it->Delivery.Report.Error = why;
         done.push_back(std::move(it->Delivery));

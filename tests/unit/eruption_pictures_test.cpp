@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TImageListRec Picture(const QString& name, const QString& savedPath = {}) {
+TImageListRec ArrivingPicture(const QString& name, const QString& savedPath = {}) {
     TImageListRec rec;
     rec.Filename = name;
     rec.DataTime = DateTimeAt(2024, 5, 1, name.mid(8, 2).toInt(), name.mid(10, 2).toInt());
@@ -42,16 +42,16 @@ TEST(EruptionPictures, AFullCopyWaitsForTheFreeSpaceGuardAndAHardLinkDoesNot) {
     };
 
     // Not saved (saving off, or stopped by the guard): only bytes in memory, so a full copy.
-    pictures.Arrived(camera, Picture(QStringLiteral("20240501120500_304.jpg")));
+    pictures.Arrived(camera, ArrivingPicture(QStringLiteral("20240501120500_304.jpg")));
     EXPECT_TRUE(kept().isEmpty()) << "too little free space";
     // Saved already: a hard link, which takes no room.
     const QString saved = app.file(QStringLiteral("20240501120600_304.jpg"));
     ASSERT_TRUE(WriteWholeFile(saved, "saved picture"));
-    pictures.Arrived(camera, Picture(QStringLiteral("20240501120600_304.jpg"), saved));
+    pictures.Arrived(camera, ArrivingPicture(QStringLiteral("20240501120600_304.jpg"), saved));
     EXPECT_EQ(kept(), QStringList{QStringLiteral("20240501120600_304.jpg")});
 
     freeBytes = qint64(4096) * 1024 * 1024;
-    pictures.Arrived(camera, Picture(QStringLiteral("20240501120700_304.jpg")));
+    pictures.Arrived(camera, ArrivingPicture(QStringLiteral("20240501120700_304.jpg")));
     EXPECT_EQ(kept().size(), 2) << "room again";
 
     PictureSaveGuard = nullptr;
