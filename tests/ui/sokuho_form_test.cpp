@@ -276,6 +276,9 @@ TEST_F(SokuhoFormTest, ATopRowWhoseTimeCannotBeReadIsLoggedOnce) {
 TEST_F(SokuhoFormTest, AListOfAMillionRowsIsReadOffTheInterfaceAndCutTo500) {
     Sim.IssueBulletin("浅間山");
     Sim.SetBulletinFillerRows(1000000);
+    // The simulator writes the whole page before its first byte goes out, which takes long on a
+    // loaded machine under the sanitizers; the read time-out is not what this test is about.
+    SetHttpTimeouts(5000, 30000);
     auto form = MakeForm();
     // The longest time the event loop goes without running a 10 ms timer while the poll runs.
     QElapsedTimer sinceTick;
