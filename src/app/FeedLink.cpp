@@ -9,10 +9,8 @@
 #include <QTabWidget>
 
 TFeedLink::TFeedLink(TOrvaneraForm& mainForm, TSelectVolForm* selectVolForm,
-                     TFunkaSokuhoForm& sokuhoForm, TSoundPlayer& player,
-                     std::function<TDateTime()> agencyNow)
-    : FMainForm(mainForm), FSelectVolForm(selectVolForm), FSokuhoForm(sokuhoForm), FPlayer(player),
-      FPictures(std::move(agencyNow)) {
+                     TFunkaSokuhoForm& sokuhoForm, TSoundPlayer& player)
+    : FMainForm(mainForm), FSelectVolForm(selectVolForm), FSokuhoForm(sokuhoForm), FPlayer(player) {
     FArrivals = QObject::connect(&mainForm, &TOrvaneraForm::PictureArrived, &mainForm,
                                  [this](const QString& volName, const TImageListRec& rec) {
                                      FPictures.Arrived(volName, rec);
@@ -23,12 +21,12 @@ TFeedLink::~TFeedLink() {
     QObject::disconnect(FArrivals);
 }
 
-void TFeedLink::AddLine(const TFeedLine& line) {
-    FSokuhoForm.AddFeedLine(line);
+void TFeedLink::AddLine(const TFeedLine& line, bool replace) {
+    FSokuhoForm.AddFeedLine(line, replace);
 }
 
-void TFeedLink::MarkWithdrawn(const QString& key) {
-    FSokuhoForm.MarkFeedWithdrawn(key);
+void TFeedLink::MarkWithdrawn(const QString& key, bool newestOnly) {
+    FSokuhoForm.MarkFeedWithdrawn(key, newestOnly);
 }
 
 void TFeedLink::Announce(const QString& title, const QString& notice) {

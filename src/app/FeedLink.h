@@ -17,13 +17,13 @@ public:
     // The windows and the player belong to the caller and outlive the link; selectVolForm may be
     // null. Pictures handed to the strip's tiles reach the eruption folders from now on.
     TFeedLink(TOrvaneraForm& mainForm, TSelectVolForm* selectVolForm, TFunkaSokuhoForm& sokuhoForm,
-              TSoundPlayer& player, std::function<TDateTime()> agencyNow);
+              TSoundPlayer& player);
     ~TFeedLink() override;
     TFeedLink(const TFeedLink&) = delete;
     TFeedLink& operator=(const TFeedLink&) = delete;
 
-    void AddLine(const TFeedLine& line) override;
-    void MarkWithdrawn(const QString& key) override;
+    void AddLine(const TFeedLine& line, bool replace) override;
+    void MarkWithdrawn(const QString& key, bool newestOnly) override;
     void Announce(const QString& title, const QString& notice) override;
     void LevelsChanged(const TAlertLevels& levels) override;
     void Eruption(const QString& volcano, const QDateTime& eruptionTime) override;

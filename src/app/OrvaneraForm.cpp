@@ -115,8 +115,10 @@ void TOrvaneraForm::FormCloseQuery() {
         for (const auto& frame : FFrames)
             open.append(frame->VolName());
         // FIniFrameList still holds the cameras waiting for their turn to reopen.
+        // A catalogue that never came cannot tell a camera gone from one still there.
         FIniFrameList = LastVolsSlots(open, FIniFrameList, [this](const QString& name) {
-            return FSelectVolForm && FSelectVolForm->VolsList().GetVolNo(name) >= 0;
+            return !FCatalogueReady ||
+                   (FSelectVolForm && FSelectVolForm->VolsList().GetVolNo(name) >= 0);
         });
     });
 }

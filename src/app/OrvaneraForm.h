@@ -61,6 +61,13 @@ public:
                       TTileFetcherFactory makeFetcher);
     // Reopening the last run's tiles: one per interval (4000 ms).
     void SetStartInterval(int ms) { StartTimer.setInterval(ms); }
+    // The camera catalogue is being loaded off the interface thread: the empty strip says
+    // "接続中…" and the last run's tiles wait, until CatalogueLoaded().
+    void CatalogueLoading();
+    void CatalogueLoaded();
+    bool CatalogueReady() const { return FCatalogueReady; }
+    // The line the empty strip shows; empty once a tile has opened.
+    QString EmptyHint() const;
     // The clock and random minute of the hourly archiver; set before the first show.
     void SetHourlyTiming(THourlyTiming timing) { FHourlyTiming = std::move(timing); }
     // The schedule of the retention rules; set before the first show.
@@ -208,6 +215,9 @@ private:
     std::array<TRect, MainMenuCount> FMenuRects{};
     // The strip is still empty: no tile has opened in this run.
     bool FEmptyHint = true;
+    bool FCatalogueReady = true;
+    // A tile of the last run was due while the catalogue was loading.
+    bool FReopenWaiting = false;
     QImage FMenuBar2;
     std::array<TRect, TileMenuCount> FMenuRects2{};
     QStringList FIniFrameList;

@@ -11,13 +11,13 @@
 
 namespace {
 // One line in the empty strip, below the band, until the first tile opens.
-void DrawEmptyHint(QImage& buf, const QRect& area, QRgb background) {
+void DrawEmptyHint(QImage& buf, const QRect& area, QRgb background, const QString& text) {
     QPainter painter(&buf);
     painter.setPen(qGray(background) < 128 ? Qt::white : Qt::black);
     QFont font = painter.font();
     font.setPixelSize(13);
     painter.setFont(font);
-    painter.drawText(area, Qt::AlignCenter, QStringLiteral("＋でカメラを追加"));
+    painter.drawText(area, Qt::AlignCenter, text);
 }
 
 QImage LoadMenuPicture(const QString& name, QSize size) {
@@ -60,9 +60,16 @@ void TOrvaneraForm::Redraw() {
         // Drawn on the buffer only: the work bitmap holds what the tiles draw and nothing else.
         if (FEmptyHint)
             DrawEmptyHint(FBufBitmap, QRect(0, MenuBandHeight, width(), height() - MenuBandHeight),
-                          TColorToRgb(Settings().FrameColor));
+                          TColorToRgb(Settings().FrameColor), EmptyHint());
     });
     update();
+}
+
+QString TOrvaneraForm::EmptyHint() const {
+    if (!FEmptyHint)
+        return {};
+    // The camera list is still on its way.
+    return FCatalogueReady ? QStringLiteral("＋でカメラを追加") : QStringLiteral("接続中…");
 }
 
 void TOrvaneraForm::SetMainMenuMode(bool value) {

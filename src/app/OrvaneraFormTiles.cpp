@@ -58,8 +58,27 @@ void TOrvaneraForm::AddRecentVols(const QString& text) {
             [&] { ::AddRecentVols(Settings().RecentVolsList, text); });
 }
 
+void TOrvaneraForm::CatalogueLoading() {
+    FCatalogueReady = false;
+    Redraw();
+}
+
+void TOrvaneraForm::CatalogueLoaded() {
+    FCatalogueReady = true;
+    Redraw();
+    if (FReopenWaiting && !AppClosing) {
+        FReopenWaiting = false;
+        StartTimerTimer();
+    }
+}
+
 void TOrvaneraForm::StartTimerTimer() {
     StartTimer.stop();
+    // The names are looked up in the catalogue: they wait for it.
+    if (!FCatalogueReady) {
+        FReopenWaiting = true;
+        return;
+    }
     Guarded("TOrvaneraForm.StartTimerTimer", [&] {
         if (FIniFrameList.isEmpty())
             return;

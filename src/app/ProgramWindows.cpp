@@ -6,8 +6,8 @@
 #include "browser/ui/FileManagerForm.h"
 #include "browser/ui/FileManagerViewerForm.h"
 #include "bulletin/ui/FunkaSokuhoForm.h"
+#include "camera/CatalogueLoader.h"
 #include "camera/OrvaneAccessFetcher.h"
-#include "dates/AgencyTime.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
 #include "settings/ui/OrvaneOptionsForm.h"
@@ -31,8 +31,11 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     OptionsForm = std::make_unique<TOrvaneOptionsForm>(MainForm->Ini());
     LargeImageForm = std::make_unique<TLargeImageForm>(MainForm->Ini());
     HistogramForm = std::make_unique<THistogramForm>(MainForm->Ini(), *LargeImageForm);
-    // Loads the camera catalogue before the message loop runs.
-    SelectVolForm = std::make_unique<TSelectVolForm>(MainForm->Ini(), volsList);
+    // The catalogue comes later: a camera list page that stalls must hold neither the
+    // interface nor the program's end.
+    TSelectVolHooks later;
+    later.LoadLater = true;
+    SelectVolForm = std::make_unique<TSelectVolForm>(MainForm->Ini(), volsList, later);
     FileManagerForm = std::make_unique<TFileManagerForm>(MainForm->Ini(), volsList);
     FileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(MainForm->Ini());
     FileManagerForm->SetViewer(FileManagerViewerForm.get());
@@ -43,12 +46,20 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     SokuhoForm = std::make_unique<TFunkaSokuhoForm>(MainForm->Ini(), *OptionsForm);
     // A bulletin announced by the feed adds only its row in the window, and the other way round.
     SokuhoForm->SetAnnounced(&FeedMemory->Announced());
-    FeedLink = std::make_unique<TFeedLink>(*MainForm, SelectVolForm.get(), *SokuhoForm,
-                                           *OptionsForm, AgencyNow);
+    FeedLink =
+        std::make_unique<TFeedLink>(*MainForm, SelectVolForm.get(), *SokuhoForm, *OptionsForm);
     // Its first poll comes a few seconds after the start when the feed is on.
     FeedMonitor = std::make_unique<TFeedMonitor>(*FeedMemory, *FeedLink);
 
     TOrvaneraForm* main = MainForm.get();
+    TSelectVolForm* selectVol = SelectVolForm.get();
+    main->CatalogueLoading();
+    CatalogueLoader = std::make_unique<TCatalogueLoader>(
+        [&volsList, main, selectVol](const TCatalogueLoad& load) {
+            volsList.Take(load);
+            selectVol->CatalogueLoaded(load.ClientMade);
+            main->CatalogueLoaded();
+        });
     TOrvaneOptionsForm* options = OptionsForm.get();
     TFileManagerForm* fileManager = FileManagerForm.get();
     TFunkaSokuhoForm* sokuho = SokuhoForm.get();
@@ -79,6 +90,9 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
 }
 
 TProgramWindows::~TProgramWindows() {
+    // A catalogue still on its way reaches no window any more; its request ends within a
+    // second.
+    CatalogueLoader.reset();
     // The tiles live until the main window goes, last: they must not reach the windows after.
     MainForm->SetTileParts(nullptr, nullptr, {});
     FeedMonitor.reset();

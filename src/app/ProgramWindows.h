@@ -6,6 +6,7 @@
 // reverse order, the main window last, which saves the settings.
 #include <memory>
 
+class TCatalogueLoader;
 class TFeedLink;
 class TFeedMemory;
 class TFeedMonitor;
@@ -21,8 +22,9 @@ class TSelectVolForm;
 
 class TProgramWindows {
 public:
-    // Reads the settings (the main window does), then loads the camera catalogue into volsList
-    // (the camera selection dialog does) before returning. volsList must outlive the windows.
+    // Reads the settings (the main window does) and starts loading the camera catalogue into
+    // volsList off the interface thread: the strip and the selection dialog take it when it has
+    // come. volsList must outlive the windows.
     explicit TProgramWindows(TGetVolsList& volsList);
     ~TProgramWindows();
     TProgramWindows(const TProgramWindows&) = delete;
@@ -40,4 +42,6 @@ public:
     std::unique_ptr<TFunkaSokuhoForm> SokuhoForm;
     std::unique_ptr<TFeedLink> FeedLink;
     std::unique_ptr<TFeedMonitor> FeedMonitor;
+    // Its thread ends once the catalogue has come.
+    std::unique_ptr<TCatalogueLoader> CatalogueLoader;
 };

@@ -57,9 +57,16 @@ TSelectVolForm::TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolH
     Label1 = new QLabel(this);
     Label1->move(320, 112);
 
-    const auto load = hooks.Load ? hooks.Load : LoadCatalogue;
-    if (!load(FVolsList))
-        (hooks.NoClientBox ? hooks.NoClientBox : ShowNoClientBox)(this);
+    FNoClientBox = hooks.NoClientBox ? hooks.NoClientBox : ShowNoClientBox;
+    Label1->setText(QString::number(FVolsList.Count()));
+    Label1->adjustSize();
+    if (!hooks.LoadLater)
+        CatalogueLoaded((hooks.Load ? hooks.Load : LoadCatalogue)(FVolsList));
+}
+
+void TSelectVolForm::CatalogueLoaded(bool clientMade) {
+    if (!clientMade)
+        FNoClientBox(this);
     Label1->setText(QString::number(FVolsList.Count()));
     Label1->adjustSize();
     SetVolItems();
@@ -83,6 +90,7 @@ void TSelectVolForm::SavePosition() {
 }
 
 void TSelectVolForm::SetVolItems() {
+    ListView1->clear();
     if (FVolsList.Count() == 0)
         return;
     ListView1->setUpdatesEnabled(false);
@@ -94,6 +102,8 @@ void TSelectVolForm::SetVolItems() {
     }
     ListView1->setUpdatesEnabled(true);
     SetRecentItems();
+    // The levels may have come before the catalogue.
+    SetAlertLevels(FAlertLevels);
 }
 
 void TSelectVolForm::SetRecentItems() {
@@ -130,6 +140,7 @@ void TSelectVolForm::SetMark(const QString& text, int mark) {
 }
 
 void TSelectVolForm::SetAlertLevels(const TAlertLevels& levels) {
+    FAlertLevels = levels;
     for (int i = 0; i < ListView1->count(); ++i) {
         QListWidgetItem* item = ListView1->item(i);
         const TVolsListRec* entry = EntryOf(item);

@@ -18,6 +18,9 @@ struct TSelectVolHooks {
     std::function<bool(TGetVolsList&)> Load;
     // Tells the user that the catalogue could not be loaded.
     std::function<void(QWidget* parent)> NoClientBox;
+    // The catalogue is loaded elsewhere, off the interface thread: the dialog lists it when
+    // CatalogueLoaded() says it is there, instead of loading it when created.
+    bool LoadLater = false;
 };
 
 class TSelectVolForm : public QDialog {
@@ -25,13 +28,17 @@ class TSelectVolForm : public QDialog {
 
 public:
     // FormCreate: reads the position from section "CamSelectForm" of ini, then loads the
-    // catalogue at once and lists it. ini and volsList belong to the caller and must outlive the
-    // dialog: the catalogue is also read by parts that stop after the windows are gone.
+    // catalogue at once and lists it, unless it is loaded later. ini and volsList belong to the
+    // caller and must outlive the dialog: the catalogue is also read by parts that stop after the
+    // windows are gone.
     TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolHooks hooks = {},
                    QWidget* parent = nullptr);
     // FormDestroy: writes the position.
     ~TSelectVolForm() override;
 
+    // The catalogue loaded later is there (clientMade: an HTTP client could be made for it):
+    // the dialog lists it, or tells that it could not be loaded.
+    void CatalogueLoaded(bool clientMade);
     // Marks the camera as open in a tile.
     void AddVol(const QString& text);
     // Marks the camera as recently used.
@@ -62,4 +69,6 @@ private:
 
     IniFile& FIni;
     TGetVolsList& FVolsList;
+    std::function<void(QWidget* parent)> FNoClientBox;
+    TAlertLevels FAlertLevels;
 };

@@ -5,12 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+QString VolcanoBaseName(const QString& volcano) {
+    qsizetype bracket = volcano.size();
+    for (const QChar open : {QChar(u'（'), QChar(u'(')})
+        if (const qsizetype at = volcano.indexOf(open); at >= 0)
+            bracket = std::min(bracket, at);
+    return TrimBlanks(volcano.left(bracket));
+}
+
 bool TAnnouncedBulletins::Announced(const QString& volcano, TDateTime time) const {
-    const QString name = TrimBlanks(volcano);
+    const QString name = VolcanoBaseName(volcano);
     return std::any_of(FEntries.begin(), FEntries.end(), [&](const TEntry& e) {
         // In whole seconds: day fractions do not add up exactly.
-        return e.Volcano == name && std::llround(std::abs(e.Time - time) * 86400) <=
-                                        std::llround(SameBulletinDays * 86400);
+        return VolcanoBaseName(e.Volcano) == name &&
+               std::llround(std::abs(e.Time - time) * 86400) <=
+                   std::llround(SameBulletinDays * 86400);
     });
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The eruption bulletins already announced, by volcano and time of issue: the bulletin page and
-// the agency's XML feed both report an eruption, and the user hears it once. Interface thread
-// only.
+// the agency's XML feed both report an eruption, and the user hears it once. They may word the
+// volcano differently ("霧島山", "霧島山（新燃岳）", "霧島山(新燃岳)"): a volcano is known by its
+// name before the first bracket. Interface thread only.
 #include "dates/DateTime.h"
 
 #include <QString>
 #include <functional>
 #include <vector>
+
+// The volcano's name before its first bracket, full- or half-width, without surrounding blanks.
+QString VolcanoBaseName(const QString& volcano);
 
 class TAnnouncedBulletins {
 public:

@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "http/HttpCreate.h"
 #include "http/HttpReplyLines.h"
+#include "http/HttpStop.h"
 #include "settings/Settings.h"
 
 #include <exception>
@@ -12,28 +13,43 @@ bool TGetVolsList::AccessNow() {
 }
 
 bool TGetVolsList::AccessNow(THttpFactory factory) {
+    const TCatalogueLoad load = Download(factory);
+    Take(load);
+    return load.ClientMade;
+}
+
+TCatalogueLoad TGetVolsList::Download(THttpFactory factory) {
+    TCatalogueLoad load;
     std::unique_ptr<THttpClient> client;
     factory(client);
-    if (!client)
-        return false;
+    if (!client) {
+        load.ClientMade = false;
+        return load;
+    }
     const QString logName = QStringLiteral("TGetVolsList.AccessNow");
     try {
         QByteArray body;
         // Always the built-in address: the HomeURL setting is for the camera pages only.
         client->Get(DefaultCameraListURL(), body);
         if (body.isEmpty())
-            return true;
-        const TVolsListPage page = ParseVolsList(ReplyToLines(body));
-        for (const TVolsListRec& rec : page.Entries)
-            FList.push_back(std::make_unique<TVolsListRec>(rec));
+            return load;
+        TVolsListPage page = ParseVolsList(ReplyToLines(body));
+        load.Entries = std::move(page.Entries);
         for (const QString& name : page.Rejected)
             WriteErrorLog(logName, name);
         if (!page.Error.isEmpty())
             WriteErrorLog(logName, page.Error);
     } catch (const std::exception& e) {
-        WriteErrorLog(logName, QString::fromUtf8(e.what()));
+        // A request ended because the program closes is no failure.
+        if (!HttpStopRequested())
+            WriteErrorLog(logName, QString::fromUtf8(e.what()));
     }
-    return true;
+    return load;
+}
+
+void TGetVolsList::Take(const TCatalogueLoad& load) {
+    for (const TVolsListRec& rec : load.Entries)
+        FList.push_back(std::make_unique<TVolsListRec>(rec));
 }
 
 PVolsListRec TGetVolsList::GetItem(int index) {

@@ -4,6 +4,8 @@
 
 void ActivityLog::append(const QString& line) {
     FLines.append(line);
+    if (FLines.size() > MaxLines)
+        FLines.remove(0, FLines.size() - MaxLines);
     Q_EMIT lineAdded(line);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The activity log the user reads on the settings dialog's log tab: time-stamped lines held in
-// memory for the run. Used on the interface thread only.
+// memory for the run, the newest MaxLines of them (four tiles write about 0.03 MB a minute, and
+// the program runs for weeks). Used on the interface thread only.
 #include <QObject>
 #include <QStringList>
 
@@ -9,7 +10,10 @@ class ActivityLog : public QObject {
 public:
     using QObject::QObject;
 
+    static constexpr qsizetype MaxLines = 5000;
+
     const QStringList& lines() const { return FLines; }
+    // Appends line; the oldest line goes beyond MaxLines.
     void append(const QString& line);
     void clear();
 

@@ -9,12 +9,30 @@ bool UpdateAlertLevel(TAlertLevels& levels, const QString& volcano, const TAlert
         if (known.Time.isValid() && level.Time < known.Time)
             return false;
         if (known.Text == level.Text && known.Level == level.Level) {
-            found->second.Time = level.Time;
+            found->second = level;
             return false;
         }
     }
     levels[volcano] = level;
     return true;
+}
+
+QString WithdrawAlertLevel(TAlertLevels& levels, const QString& eventKey, const QDateTime& time) {
+    for (auto& [volcano, level] : levels) {
+        if (eventKey.isEmpty() || level.EventKey != eventKey)
+            continue;
+        if (level.Time.isValid() && time < level.Time)
+            return {};
+        // The level before can itself not be withdrawn: it came from no report seen here.
+        level = {level.PreviousText,
+                 level.PreviousText.isEmpty() ? 0 : level.PreviousLevel,
+                 time,
+                 {},
+                 {},
+                 0};
+        return volcano;
+    }
+    return {};
 }
 
 QString VolcanoOfCamera(const QString& cameraName, const QStringList& volcanoes) {
@@ -28,7 +46,8 @@ QString VolcanoOfCamera(const QString& cameraName, const QStringList& volcanoes)
 const TAlertLevel* AlertLevelOfCamera(const TAlertLevels& levels, const QString& cameraName) {
     QStringList names;
     for (const auto& [volcano, level] : levels)
-        names << volcano;
+        if (!level.Text.isEmpty())
+            names << volcano;
     const QString volcano = VolcanoOfCamera(cameraName, names);
     if (volcano.isEmpty())
         return nullptr;

@@ -19,7 +19,9 @@ TAtomFeed ReadAtomFeed(const QByteArray& bytes) {
     while (xml.Next()) {
         const std::vector<TXmlNode>& path = xml.Path();
         if (path.size() == 1 && xml.AtStart() && !Is(path[0], QStringLiteral("feed")))
-            return {{}, QStringLiteral("Not an Atom feed")};
+            return {{}, {}, QStringLiteral("Not an Atom feed")};
+        if (path.size() == 2 && !xml.AtStart() && Is(path[1], QStringLiteral("updated")))
+            feed.Updated = ParseXmlDateTime(xml.Text()).value_or(QDateTime());
         if (path.size() < 2 || !Is(path[1], QStringLiteral("entry")))
             continue;
         if (path.size() == 2 && xml.AtStart()) {
@@ -53,7 +55,7 @@ TAtomFeed ReadAtomFeed(const QByteArray& bytes) {
         }
     }
     if (!xml.Error().isEmpty())
-        return {{}, xml.Error()};
+        return {{}, {}, xml.Error()};
     feed.Error = problems.join(QStringLiteral("; "));
     return feed;
 }

@@ -16,6 +16,7 @@ struct TFeedEntry {
 
 struct TAtomFeed {
     std::vector<TFeedEntry> Entries; // in feed order
+    QDateTime Updated;               // the feed's own updated time; invalid when unreadable
     // Why the feed, or some of its entries, could not be read; entries that lack their id,
     // title, readable updated time or link are left out and named here.
     QString Error;

@@ -6,12 +6,14 @@
 #include "common/EruptionFolder.h"
 #include "common/Folders.h"
 #include "dates/AgencyTime.h"
+#include "retention/FreeSpaceGuard.h"
 #include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -30,9 +32,6 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
-
-TEruptionPictures::TEruptionPictures(std::function<TDateTime()> agencyNow)
-    : FAgencyNow(std::move(agencyNow)) {}
 
 QString TEruptionPictures::Folder(const QString& imageFolder, const QString& volcano,
                                   TDateTime eruption) {
@@ -61,8 +60,10 @@ QString TEruptionPictures::Start(const QString& volcano, const QDateTime& erupti
                     known.Cameras << camera;
             return known.Folder;
         }
-    TEruption e{volcano, time, Folder(imageFolder, volcano, time), cameras};
+    TEruption e{volcano, time, Folder(imageFolder, volcano, time), cameras, 0};
     FEruptions.push_back(e);
+    if (FEruptions.size() > MaxWatched)
+        FEruptions.erase(FEruptions.begin());
     // The pictures saved already: the hour folders that the window touches.
     for (const QString& camera : cameras) {
         if (!IsSafeFileName(camera))
@@ -82,13 +83,16 @@ QString TEruptionPictures::Start(const QString& volcano, const QDateTime& erupti
 }
 
 void TEruptionPictures::Arrived(const QString& camera, const TImageListRec& rec) {
-    const TDateTime now = FAgencyNow();
-    std::erase_if(FEruptions, [&](const TEruption& e) {
-        return now > e.Time + (AfterMinutes + LateMinutes) * kMinute;
-    });
-    for (const TEruption& e : FEruptions)
-        if (e.Cameras.contains(camera) && InWindow(e, rec.DataTime))
+    for (TEruption& e : FEruptions) {
+        if (!e.Cameras.contains(camera))
+            continue;
+        if (InWindow(e, rec.DataTime))
             Keep(e, camera, rec.Filename, rec.FullPath, rec.LargeJpeg);
+        e.Latest = std::max(e.Latest, rec.DataTime);
+    }
+    std::erase_if(FEruptions, [](const TEruption& e) {
+        return e.Latest > e.Time + (AfterMinutes + LateMinutes) * kMinute;
+    });
 }
 
 void TEruptionPictures::Keep(const TEruption& e, const QString& camera, const QString& fileName,
@@ -112,6 +116,9 @@ void TEruptionPictures::Keep(const TEruption& e, const QString& camera, const QS
         return;
     if (saved &&
         ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return;
+    // A full copy takes room like any saved picture.
+    if (!MaySavePicture(Settings().ImageFolder))
         return;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())

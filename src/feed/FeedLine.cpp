@@ -43,7 +43,8 @@ QString InfoTypeMark(TReportInfoType type) {
 } // namespace
 
 QString FeedLineKey(const TVolcanoReport& report) {
-    return report.Title + QLatin1Char('|') + report.EventId;
+    // A drill or a test is an event of its own, whatever its event id.
+    return report.Title + QLatin1Char('|') + report.EventId + StatusMark(report.Status);
 }
 
 QDateTime EruptionTime(const TVolcanoReport& report, const TReportVolcano& volcano) {
@@ -80,6 +81,8 @@ TFeedLine MakeFeedLine(const TVolcanoReport& report) {
     }
     if (!report.VolcanoHeadline.isEmpty())
         line.Body << QString() << report.VolcanoHeadline.split(QLatin1Char('\n'));
+    if (!report.Text.isEmpty())
+        line.Body << QString() << report.Text.split(QLatin1Char('\n'));
     return line;
 }
 

@@ -7,13 +7,15 @@
 #include <QStringList>
 
 struct TFeedLine {
-    // The report's kind and event: a withdrawal marks the lines of the same key as withdrawn.
+    // The report's kind and event: a withdrawal marks the lines of the same key as withdrawn,
+    // and a later report of an eruption bulletin's event takes the place of its line.
     QString Key;
     QString Volcano;    // the volcanoes named, joined by "・"
     QString Kind;       // the report's title, marked as the feed's, with its info type and status
     QString Time;       // the report time on the agency's clock, "yyyy/MM/dd hh:mm"
     bool Drill = false; // a drill or a test: shown apart
     bool Withdrawal = false; // the report withdraws an earlier one
+    bool Withdrawn = false;  // the report has been withdrawn already
     QStringList Title;       // the detail tab's title lines
     QStringList Body;        // and its body
 };
@@ -23,6 +25,7 @@ inline const QString FeedLineMark = QStringLiteral("［XML］");
 // The mark a line of a withdrawn report gets.
 inline const QString WithdrawnMark = QStringLiteral("【取消済】");
 
+// The report's title and event id; a drill or a test is marked apart.
 QString FeedLineKey(const TVolcanoReport& report);
 TFeedLine MakeFeedLine(const TVolcanoReport& report);
 

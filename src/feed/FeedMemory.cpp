@@ -1,6 +1,7 @@
 #include "feed/FeedMemory.h"
 
 #include "common/ErrorLog.h"
+#include "dates/AgencyTime.h"
 #include "dates/DateTime.h"
 #include "feed/FeedXml.h"
 #include "settings/IniFile.h"
@@ -9,11 +10,16 @@ namespace {
 const QString kSection = QStringLiteral("Feed");
 const QString kHandled = QStringLiteral("Handled");
 const QString kNewest = QStringLiteral("Newest");
+const QString kPending = QStringLiteral("Pending");
 const QString kLevels = QStringLiteral("Levels");
 const QString kAnnounced = QStringLiteral("Announced");
-const QString kAgencyForm = QStringLiteral("yyyy-MM-ddThh:mm:ss");
+const QString kEvents = QStringLiteral("Events");
+// The agency's clock with its offset, so that the time reads back the same in any zone.
+const QString kAgencyForm = QStringLiteral("yyyy-MM-ddThh:mm:ss+09:00");
 constexpr QChar kField = u'|';
 constexpr QChar kRecord = u';';
+// Pending reports kept across a restart.
+constexpr qsizetype kKeptPending = 100;
 
 // A text that goes between the separators: they, and line ends, become full-width or blanks.
 QString Field(QString text) {
@@ -24,25 +30,61 @@ QString Field(QString text) {
     return text;
 }
 
+// A text kept exactly: the separators, blanks and the escape itself as %XX.
+QString Escaped(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'%' || c == kField || c == kRecord || c.unicode() <= u' ')
+            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString Unescaped(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool ok = false;
+        const int code = text[i] == u'%' ? text.mid(i + 1, 2).toInt(&ok, 16) : 0;
+        if (ok && text.mid(i + 1, 2).size() == 2) {
+            out += QChar(code);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 QString IsoText(const QDateTime& time) {
     return time.toString(Qt::ISODate);
 }
 
-// The stored list separates ids by blanks; an id never holds one, but a damaged feed might.
-QString StoredId(QString id) {
-    return id.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20"));
-}
-
-QString IdOf(QString stored) {
-    return stored.replace(QStringLiteral("%20"), QStringLiteral(" "))
-        .replace(QStringLiteral("%25"), QStringLiteral("%"));
+// An announced bulletin's time on the agency's clock. Older files wrote it without an offset:
+// it is read as the agency's wall clock too, never through this machine's zone.
+bool ReadAgencyTime(const QString& text, TDateTime& time) {
+    if (const std::optional<QDateTime> instant = ParseXmlDateTime(text)) {
+        time = ToAgencyTime(*instant);
+        return true;
+    }
+    const QDateTime reading = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODate);
+    if (!reading.isValid())
+        return false;
+    time = QDateTimeToDateTime(reading);
+    return true;
 }
 } // namespace
 
 TFeedMemory::TFeedMemory(IniFile& ini) : FIni(ini) {
     QStringList damaged;
-    // Entry ids are IRIs, which hold no blanks.
-    FHandled = ini.ReadString(kSection, kHandled, QString()).split(u' ', Qt::SkipEmptyParts);
+    // The stored lists separate ids by blanks, which Escaped() never leaves in an id.
+    for (const QString& id :
+         ini.ReadString(kSection, kHandled, QString()).split(u' ', Qt::SkipEmptyParts))
+        FHandled << Unescaped(id);
+    for (const QString& id :
+         ini.ReadString(kSection, kPending, QString()).split(u' ', Qt::SkipEmptyParts))
+        FPending << Unescaped(id);
     const QString newest = ini.ReadString(kSection, kNewest, QString());
     if (const std::optional<QDateTime> time = ParseXmlDateTime(newest))
         FNewest = *time;
@@ -52,32 +94,55 @@ TFeedMemory::TFeedMemory(IniFile& ini) : FIni(ini) {
     for (const QString& record :
          ini.ReadString(kSection, kLevels, QString()).split(kRecord, Qt::SkipEmptyParts)) {
         const QStringList f = record.split(kField);
-        const std::optional<QDateTime> time = f.size() == 4 ? ParseXmlDateTime(f[3]) : std::nullopt;
-        bool ok = false;
-        const int level = f.size() == 4 ? f[1].toInt(&ok) : 0;
-        if (!time || !ok || f[0].isEmpty() || level < 0 || level > 5) {
+        const bool sized = f.size() == 4 || f.size() == 7;
+        const std::optional<QDateTime> time = sized ? ParseXmlDateTime(f[3]) : std::nullopt;
+        bool ok = false, previousOk = true;
+        const int level = sized ? f[1].toInt(&ok) : 0;
+        const int previous = f.size() == 7 ? f[5].toInt(&previousOk) : 0;
+        if (!time || !ok || !previousOk || f[0].isEmpty() || level < 0 || level > 5 ||
+            previous < 0 || previous > 5) {
             damaged << kLevels;
             continue;
         }
-        FLevels[f[0]] = {f[2], level, *time};
+        TAlertLevel read{f[2], level, *time, {}, {}, 0};
+        if (f.size() == 7) {
+            read.EventKey = Unescaped(f[4]);
+            read.PreviousLevel = previous;
+            read.PreviousText = Unescaped(f[6]);
+        }
+        FLevels[f[0]] = read;
     }
 
     std::vector<TAnnouncedBulletins::TEntry> announced;
     for (const QString& record :
          ini.ReadString(kSection, kAnnounced, QString()).split(kRecord, Qt::SkipEmptyParts)) {
         const QStringList f = record.split(kField);
-        const QDateTime time =
-            f.size() == 2 ? QDateTime::fromString(f[1], kAgencyForm) : QDateTime();
-        if (!time.isValid() || f[0].isEmpty()) {
+        TDateTime time = 0;
+        if (f.size() != 2 || f[0].isEmpty() || !ReadAgencyTime(f[1], time)) {
             damaged << kAnnounced;
             continue;
         }
-        announced.push_back({f[0], QDateTimeToDateTime(time)});
+        announced.push_back({f[0], time});
     }
     FAnnounced.Restore(std::move(announced));
     FAnnounced.Changed = [this] {
         Store();
     };
+
+    std::vector<TFeedEvent> events;
+    for (const QString& record :
+         ini.ReadString(kSection, kEvents, QString()).split(kRecord, Qt::SkipEmptyParts)) {
+        const QStringList f = record.split(kField);
+        const std::optional<QDateTime> time = f.size() == 4 ? ParseXmlDateTime(f[3]) : std::nullopt;
+        if (!time || f[0].isEmpty()) {
+            damaged << kEvents;
+            continue;
+        }
+        events.push_back(
+            {Unescaped(f[0]), Unescaped(f[1]), f[2].contains(u'A'), f[2].contains(u'W'), *time});
+    }
+    FEvents.Restore(std::move(events));
+
     damaged.removeDuplicates();
     if (!damaged.isEmpty())
         WriteErrorLog(QStringLiteral("TFeedMemory.Read"),
@@ -86,21 +151,19 @@ TFeedMemory::TFeedMemory(IniFile& ini) : FIni(ini) {
 }
 
 QStringList TFeedMemory::Handled() const {
-    QStringList ids;
-    for (const QString& stored : FHandled)
-        ids << IdOf(stored);
-    return ids;
+    return FHandled;
 }
 
 bool TFeedMemory::IsHandled(const QString& id) const {
-    return FHandled.contains(StoredId(id));
+    return FHandled.contains(id);
 }
 
 void TFeedMemory::MarkHandled(const QString& id, const QDateTime& updated) {
     if (!IsHandled(id))
-        FHandled.append(StoredId(id));
+        FHandled.append(id);
     while (FHandled.size() > KeptIds)
         FHandled.removeFirst();
+    FPending.removeAll(id);
     SeenFeed(updated);
     Store();
 }
@@ -116,26 +179,66 @@ void TFeedMemory::SeenFeed(const QDateTime& updated) {
     }
 }
 
+void TFeedMemory::SetPending(const QStringList& ids) {
+    FPending = ids.mid(std::max<qsizetype>(0, ids.size() - kKeptPending));
+    Store();
+}
+
 bool TFeedMemory::SetLevel(const QString& volcano, const TAlertLevel& level) {
-    const QString name = Field(volcano);
-    const bool changed =
-        UpdateAlertLevel(FLevels, name, {Field(level.Text), level.Level, level.Time});
+    TAlertLevel stored = level;
+    stored.Text = Field(level.Text);
+    const bool changed = UpdateAlertLevel(FLevels, Field(volcano), stored);
     Store();
     if (changed && LevelsChanged)
         LevelsChanged();
     return changed;
 }
 
+bool TFeedMemory::WithdrawLevel(const QString& eventKey, const QDateTime& time) {
+    const bool changed = !WithdrawAlertLevel(FLevels, eventKey, time).isEmpty();
+    Store();
+    if (changed && LevelsChanged)
+        LevelsChanged();
+    return changed;
+}
+
+QString TFeedMemory::VolcanoOfLevel(const QString& eventKey) const {
+    for (const auto& [volcano, level] : FLevels)
+        if (!eventKey.isEmpty() && level.EventKey == eventKey)
+            return volcano;
+    return {};
+}
+
+void TFeedMemory::UpdateEvent(const QString& key, const QDateTime& time,
+                              const std::function<void(TFeedEvent&)>& change) {
+    change(FEvents.Touch(key, time));
+    Store();
+}
+
 void TFeedMemory::Store() {
-    FIni.WriteString(kSection, kHandled, FHandled.join(u' '));
+    QStringList handled;
+    for (const QString& id : FHandled)
+        handled << Escaped(id);
+    FIni.WriteString(kSection, kHandled, handled.join(u' '));
     FIni.WriteString(kSection, kNewest, FNewest.isValid() ? IsoText(FNewest) : QString());
+    QStringList pending;
+    for (const QString& id : FPending)
+        pending << Escaped(id);
+    FIni.WriteString(kSection, kPending, pending.join(u' '));
     QStringList levels;
     for (const auto& [volcano, level] : FLevels)
         levels << volcano + kField + QString::number(level.Level) + kField + level.Text + kField +
-                      IsoText(level.Time);
+                      IsoText(level.Time) + kField + Escaped(level.EventKey) + kField +
+                      QString::number(level.PreviousLevel) + kField + Escaped(level.PreviousText);
     FIni.WriteString(kSection, kLevels, levels.join(kRecord));
     QStringList announced;
     for (const TAnnouncedBulletins::TEntry& e : FAnnounced.Entries())
-        announced << Field(e.Volcano) + kField + DateTimeToQDateTime(e.Time).toString(kAgencyForm);
+        announced << Field(e.Volcano) + kField + FormatDateTime(kAgencyForm, e.Time);
     FIni.WriteString(kSection, kAnnounced, announced.join(kRecord));
+    QStringList events;
+    for (const TFeedEvent& e : FEvents.Entries())
+        events << Escaped(e.Key) + kField + Escaped(e.Volcano) + kField +
+                      (e.Announced ? QStringLiteral("A") : QString()) +
+                      (e.Withdrawn ? QStringLiteral("W") : QString()) + kField + IsoText(e.Time);
+    FIni.WriteString(kSection, kEvents, events.join(kRecord));
 }

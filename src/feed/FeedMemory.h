@@ -1,10 +1,12 @@
 #pragma once
 // What the feed remembers between runs, in section Feed of the settings file: the entries
-// already handled, the newest entry time seen, each volcano's alert level and the bulletins
+// already handled, the newest entry time seen, the reports still to download, each volcano's
+// alert level, the eruption bulletins by event (announced, withdrawn) and the bulletins
 // announced. Every change is written into the settings object at once, so that whenever the
 // file is saved it holds the current state. Interface thread only.
 #include "bulletin/AnnouncedBulletins.h"
 #include "feed/AlertLevels.h"
+#include "feed/FeedEvents.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -14,7 +16,8 @@ class IniFile;
 
 class TFeedMemory {
 public:
-    // Handled entry ids kept: far more than the feed ever lists of the reports watched.
+    // Handled entry ids kept. Entries not newer than Newest() are not read again after a
+    // restart either, so this needs to cover only entries of the same time.
     static constexpr int KeptIds = 200;
 
     // Reads the section; damaged values are passed over (and logged) as if absent.
@@ -27,14 +30,26 @@ public:
     QStringList Handled() const;
     bool IsHandled(const QString& id) const;
     const QDateTime& Newest() const { return FNewest; }
+    // The entries found whose reports could not be downloaded yet: tried again after a restart
+    // although they are not newer than Newest().
+    const QStringList& Pending() const { return FPending; }
     const TAlertLevels& Levels() const { return FLevels; }
     TAnnouncedBulletins& Announced() { return FAnnounced; }
+    const TFeedEvents& Events() const { return FEvents; }
 
     void MarkHandled(const QString& id, const QDateTime& updated);
     // A feed was read whose newest entry is updated (none: the feed was empty).
     void SeenFeed(const QDateTime& updated);
+    void SetPending(const QStringList& ids);
     // True when the level shown for volcano changed.
     bool SetLevel(const QString& volcano, const TAlertLevel& level);
+    // A withdrawal of the warning of eventKey (WithdrawAlertLevel); true when a level changed.
+    bool WithdrawLevel(const QString& eventKey, const QDateTime& time);
+    // The volcano whose level came from the warning of eventKey; empty for none.
+    QString VolcanoOfLevel(const QString& eventKey) const;
+    // Changes the event of key (made when unknown, its time moved on to time) and stores it.
+    void UpdateEvent(const QString& key, const QDateTime& time,
+                     const std::function<void(TFeedEvent&)>& change);
 
     // Called after the levels changed.
     std::function<void()> LevelsChanged;
@@ -45,6 +60,8 @@ private:
     IniFile& FIni;
     QStringList FHandled; // oldest first, as stored
     QDateTime FNewest;
+    QStringList FPending;
     TAlertLevels FLevels;
     TAnnouncedBulletins FAnnounced;
+    TFeedEvents FEvents;
 };

@@ -1,15 +1,14 @@
 #pragma once
 // What the program does with the agency's XML feed, on the interface thread: runs the watcher
 // while the feed is switched on, lists every report it brings, announces a real eruption bulletin
-// once (a drill or a test never sounds), marks a withdrawn one, keeps each volcano's alert level
-// and remembers all of it for the next start.
+// once per event (a drill or a test never sounds, a withdrawn one never), marks a withdrawn one,
+// keeps each volcano's alert level and remembers all of it for the next start.
 #include "bulletin/AnnouncedBulletins.h"
 #include "feed/AlertLevels.h"
 #include "feed/FeedLine.h"
 #include "feed/FeedWatcher.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <memory>
 
@@ -19,15 +18,17 @@ class TFeedMemory;
 class TFeedOutlets {
 public:
     virtual ~TFeedOutlets() = default;
-    // A line in the bulletin window's list.
-    virtual void AddLine(const TFeedLine& line) = 0;
-    // The newest line of this key, not itself a withdrawal, belongs to a withdrawn report.
-    virtual void MarkWithdrawn(const QString& key) = 0;
+    // A line in the bulletin window's list; with replace, it takes the place of the newest line
+    // of its key that is not a withdrawal, where there is one.
+    virtual void AddLine(const TFeedLine& line, bool replace) = 0;
+    // The lines of this key that are not withdrawals belong to a withdrawn report: all of them,
+    // or with newestOnly the newest one.
+    virtual void MarkWithdrawn(const QString& key, bool newestOnly) = 0;
     // A real eruption bulletin not announced before: the sound, a notice and the window.
     virtual void Announce(const QString& title, const QString& notice) = 0;
     virtual void LevelsChanged(const TAlertLevels& levels) = 0;
     // A real eruption bulletin names volcano, erupting at eruptionTime (an instant): its camera
-    // may open, and the pictures around that time are kept apart. Called once per bulletin and
+    // may open, and the pictures around that time are kept apart. Called once per event and
     // volcano, also when the bulletin was announced by the bulletin page first.
     virtual void Eruption(const QString& volcano, const QDateTime& eruptionTime) = 0;
 };
@@ -47,10 +48,11 @@ public:
     void SetPara();
     bool Running() const { return static_cast<bool>(FWatcher); }
 
-    // One report as the watcher hands it over.
-    void Handle(const TFeedDelivery& delivery);
+    // What one poll of the watcher found: its withdrawals first, then every report in order.
+    void Handle(const TFeedPoll& poll);
 
-    // Now as an instant, for the first start's rule; tests set it before SetPara.
+    // The machine's now as an instant, for the first start's rule where the agency gives no
+    // time; tests set it before SetPara.
     std::function<QDateTime()> Now;
 
 Q_SIGNALS:
@@ -58,13 +60,13 @@ Q_SIGNALS:
     void PollFinished();
 
 private:
+    void HandleReport(const TFeedDelivery& delivery);
+    void HandleBulletin(const TVolcanoReport& report, TFeedLine& line, bool listOnly);
+    void HandleLevel(const TVolcanoReport& report, TFeedLine& line);
+
     TFeedMemory& FMemory;
     TFeedOutlets& FOutlets;
     const TFeedTiming FTiming;
     QString FFeedUrl;
-    // The volcanoes of the reports listed in this run, by line key.
-    QHash<QString, QString> FVolcanoOfKey;
-    // The eruptions passed on in this run.
-    TAnnouncedBulletins FEruptions;
     std::unique_ptr<TFeedWatcher> FWatcher;
 };

@@ -65,6 +65,11 @@ void ReadItemPart(const TXmlWalker& xml, TRaw::TItem& item) {
             item.Volcano.KindName = xml.Text();
         else if (Is(path[5], kBody, u"Code"))
             item.Volcano.KindCode = xml.Text();
+    } else if (path.size() == 6 && Is(path[4], kBody, u"LastKind")) {
+        if (Is(path[5], kBody, u"Name"))
+            item.Volcano.LastKindName = xml.Text();
+        else if (Is(path[5], kBody, u"Code"))
+            item.Volcano.LastKindCode = xml.Text();
     } else if (path.size() == 6 && Is(path[4], kBody, u"EventTime") &&
                Is(path[5], kBody, u"EventDateTime")) {
         item.EventTime = xml.Text();
@@ -171,6 +176,10 @@ TVolcanoReport ReadVolcanoReport(const QByteArray& bytes) {
                  Is(path[2], kBody, u"VolcanoInfoContent") &&
                  Is(path[3], kBody, u"VolcanoHeadline"))
             report.VolcanoHeadline = xml.Text();
+        else if ((path.size() == 3 && Is(path[1], kBody, u"Body") && Is(path[2], kBody, u"Text")) ||
+                 (path.size() == 4 && Is(path[1], kBody, u"Body") &&
+                  Is(path[2], kBody, u"VolcanoInfoContent") && Is(path[3], kBody, u"Text")))
+            report.Text += (report.Text.isEmpty() ? QString() : QStringLiteral("\n")) + xml.Text();
     }
     if (!xml.Error().isEmpty()) {
         TVolcanoReport failed;

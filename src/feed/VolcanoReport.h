@@ -12,10 +12,14 @@ enum class TReportInfoType { Issue, Correction, Withdrawal }; // 発表, 訂正,
 
 // One volcano as the report's volcano block names it.
 struct TReportVolcano {
-    QString Name;        // Areas/Area/Name
-    QString Code;        // Areas/Area/Code
-    QString KindName;    // Kind/Name: for an alert level the text to show
-    QString KindCode;    // Kind/Code
+    QString Name;     // Areas/Area/Name
+    QString Code;     // Areas/Area/Code
+    QString KindName; // Kind/Name: for an alert level the text to show
+    QString KindCode; // Kind/Code
+    // LastKind/Name and LastKind/Code: an alert level's level before this report; empty where
+    // the report gives none.
+    QString LastKindName;
+    QString LastKindCode;
     QDateTime EventTime; // an eruption bulletin's eruption time; invalid when the report has none
 };
 
@@ -30,6 +34,9 @@ struct TVolcanoReport {
     QString Serial;
     QString Headline;        // Head/Headline/Text
     QString VolcanoHeadline; // Body/VolcanoInfoContent/VolcanoHeadline
+    // Body/Text and Body/VolcanoInfoContent/Text: what a withdrawal or a correction says of
+    // itself ("…に発表した御嶽山の噴火速報を取り消します。").
+    QString Text;
     // The volcanoes of the block of the report's own kind: type 噴火速報 for a bulletin, type
     // 噴火警報・予報（対象火山） for an alert level.
     std::vector<TReportVolcano> Volcanoes;

@@ -43,6 +43,7 @@ struct THttpClient::Impl {
     qsizetype MaxBody = MaxBodyBytes;
     QByteArray StatusLine;
     THttpValidators Validators; // of the last reply of a redirect chain
+    QByteArray Date;            // likewise
     bool RequestStarted = false;
     bool ReadTimedOut = false;
     // Why a callback stopped the transfer: no exception may cross libcurl's C frames, so the
@@ -56,7 +57,10 @@ struct THttpClient::Impl {
     explicit Impl(const THttpConfig& config);
     void Open();
     void Configure();
-    void Perform(const QString& url, QByteArray& body, qsizetype maxBody = MaxBodyBytes);
+    void Perform(const QString& url, QByteArray& body, qsizetype maxBody = MaxBodyBytes,
+                 const THttpRedirectCheck& redirects = {});
+    // One request without the status check; redirects are followed only by libcurl's own rule.
+    void Transfer(const QString& url, QByteArray& body, qsizetype maxBody);
     [[noreturn]] void ThrowFailure(CURLcode code);
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept;
@@ -155,6 +159,7 @@ size_t THttpClient::Impl::OnHeader(char* data, size_t size, size_t count, void* 
         if (line.startsWith("HTTP/")) {
             impl->StatusLine = line.trimmed();
             impl->Validators = {};
+            impl->Date.clear();
         }
         const qsizetype colon = line.indexOf(':');
         const QByteArray name = line.left(colon).trimmed().toLower();
@@ -162,6 +167,8 @@ size_t THttpClient::Impl::OnHeader(char* data, size_t size, size_t count, void* 
             impl->Validators.LastModified = line.mid(colon + 1).trimmed();
         else if (colon > 0 && name == "etag")
             impl->Validators.ETag = line.mid(colon + 1).trimmed();
+        else if (colon > 0 && name == "date")
+            impl->Date = line.mid(colon + 1).trimmed();
     } catch (const std::bad_alloc&) {
         impl->Stopped = TStop::OutOfMemory;
         return 0;
@@ -202,7 +209,7 @@ int THttpClient::Impl::OnProgress(void* self, curl_off_t, curl_off_t down, curl_
     return 0;
 }
 
-void THttpClient::Impl::Perform(const QString& url, QByteArray& body, qsizetype maxBody) {
+void THttpClient::Impl::Transfer(const QString& url, QByteArray& body, qsizetype maxBody) {
     if (!Curl)
         throw EHttpError(QStringLiteral("No HTTP connection handle"));
     // A holder asked to stop starts nothing new; a request under way ends at the next progress
@@ -216,6 +223,7 @@ void THttpClient::Impl::Perform(const QString& url, QByteArray& body, qsizetype 
     Body = &body;
     MaxBody = maxBody;
     Validators = {};
+    Date.clear();
     StatusLine.clear();
     RequestStarted = false;
     ReadTimedOut = false;
@@ -229,8 +237,44 @@ void THttpClient::Impl::Perform(const QString& url, QByteArray& body, qsizetype 
         body.clear();
         ThrowFailure(code);
     }
+}
+
+void THttpClient::Impl::Perform(const QString& url, QByteArray& body, qsizetype maxBody,
+                                const THttpRedirectCheck& redirects) {
+    if (!redirects) {
+        Transfer(url, body, maxBody);
+    } else {
+        // Each hop is put to the check before it is taken, so libcurl follows none itself.
+        if (Curl)
+            curl_easy_setopt(Curl.get(), CURLOPT_FOLLOWLOCATION, 0L);
+        struct TFollowAgain {
+            Impl& F;
+            ~TFollowAgain() {
+                if (F.Curl)
+                    curl_easy_setopt(F.Curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+            }
+        } followAgain{*this};
+        QString hop = url;
+        for (int hops = 0;; ++hops) {
+            Transfer(hop, body, maxBody);
+            long status = 0;
+            curl_easy_getinfo(Curl.get(), CURLINFO_RESPONSE_CODE, &status);
+            char* location = nullptr;
+            curl_easy_getinfo(Curl.get(), CURLINFO_REDIRECT_URL, &location);
+            if (status < 300 || status >= 400 || !location)
+                break;
+            body.clear();
+            if (hops >= Config.MaxRedirects)
+                throw EHttpError(
+                    QStringLiteral("Maximum (%1) redirects followed").arg(Config.MaxRedirects));
+            hop = QString::fromUtf8(location);
+            const QString why = redirects(hop);
+            if (!why.isEmpty())
+                throw EHttpRedirectRefused(why);
+        }
+    }
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(Curl.get(), CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) {
         body.clear();
         const QString message = StatusLine.isEmpty() ? QStringLiteral("HTTP error %1").arg(status)
@@ -267,14 +311,15 @@ THttpClient::THttpClient(const THttpConfig& config) : F(std::make_unique<Impl>(c
 
 THttpClient::~THttpClient() = default;
 
-void THttpClient::Get(const QString& url, QByteArray& body, qsizetype maxBytes) {
+void THttpClient::Get(const QString& url, QByteArray& body, qsizetype maxBytes,
+                      const THttpRedirectCheck& redirects) {
     if (F->Curl)
         curl_easy_setopt(F->Curl.get(), CURLOPT_HTTPGET, 1L);
-    F->Perform(url, body, std::min(maxBytes, MaxBodyBytes));
+    F->Perform(url, body, std::min(maxBytes, MaxBodyBytes), redirects);
 }
 
 bool THttpClient::GetIfChanged(const QString& url, THttpValidators& validators, QByteArray& body,
-                               qsizetype maxBytes) {
+                               qsizetype maxBytes, const THttpRedirectCheck& redirects) {
     // The client's own headers and the conditions, for this request only.
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     const auto append = [&headers](const QByteArray& line) {
@@ -301,7 +346,7 @@ bool THttpClient::GetIfChanged(const QString& url, THttpValidators& validators, 
                 curl_easy_setopt(F.Curl.get(), CURLOPT_HTTPHEADER, F.Headers.get());
         }
     } restore{*F};
-    F->Perform(url, body, std::min(maxBytes, MaxBodyBytes));
+    F->Perform(url, body, std::min(maxBytes, MaxBodyBytes), redirects);
     long status = 0;
     curl_easy_getinfo(F->Curl.get(), CURLINFO_RESPONSE_CODE, &status);
     if (status == 304) {
@@ -320,6 +365,10 @@ void THttpClient::Post(const QString& url, const QStringList& fields, QByteArray
         curl_easy_setopt(F->Curl.get(), CURLOPT_POSTFIELDS, F->PostBody.constData());
     }
     F->Perform(url, body);
+}
+
+QByteArray THttpClient::ReplyDate() const {
+    return F->Date;
 }
 
 bool THttpClient::Connected() const {

@@ -23,6 +23,12 @@ public:
     using EHttpError::EHttpError;
 };
 
+// A redirect that the request's redirect check refused.
+class EHttpRedirectRefused : public EHttpError {
+public:
+    using EHttpError::EHttpError;
+};
+
 // A socket call failed; ErrorCode() is the OS errno (ECONNRESET when the peer reset).
 class EHttpSocketError : public EHttpException {
 public:

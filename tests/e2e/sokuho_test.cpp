@@ -83,9 +83,12 @@ public:
             client->Post(Base + path, fields, reply);
         return QString::fromUtf8(reply).trimmed();
     }
-    // Starts the program against the simulator, its sound written by SDL's disk driver.
-    void Run() {
+    // Starts the program against the simulator, its sound written by SDL's disk driver; extra
+    // is added to its environment.
+    void Run(const QList<QPair<QString, QString>>& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extra)
+            env.insert(name, value);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
         env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), Disk());
@@ -165,4 +168,38 @@ TEST(Sokuho, AFeedBulletinIsAnnouncedWithTheSoundAndItsEntryRememberedAfterSigte
     const QString errors = run.Errors();
     EXPECT_FALSE(errors.contains(QStringLiteral("Feed"))) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QStringLiteral("Audio"))) << errors.toStdString();
+}
+
+// The machine's clock two hours fast (libfaketime): the agency's own times decide. On the very
+// first start a bulletin issued a moment ago sounds, and the pictures around its eruption are kept.
+TEST(Sokuho, WithTheClockTwoHoursFastAFreshBulletinSoundsAndItsPicturesAreKept) {
+    const QString faketime =
+        QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1");
+    ASSERT_TRUE(QFile::exists(faketime)) << "the Debian package faketime (scripts/setup)";
+    ProgramAndSim run;
+    ASSERT_NO_FATAL_FAILURE(run.Prepare());
+    const QString id =
+        run.Control(QStringLiteral("control/report"),
+                    {QStringLiteral("type=VFVO56"), QStringLiteral("volcano=浅間山")});
+    ASSERT_TRUE(id.startsWith(QStringLiteral("urn:uuid:"))) << id.toStdString();
+
+    // No settings file: the very first start, when entries older than an hour are only listed.
+    ASSERT_NO_FATAL_FAILURE(
+        run.Run({{QStringLiteral("LD_PRELOAD"), faketime},
+                 {QStringLiteral("FAKETIME"), QStringLiteral("+2h")},
+                 {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}}));
+    EXPECT_TRUE(WaitFor([&] { return HasSound(ReadWholeFile(run.Disk())); }, 120000));
+    // The bulletin opened the volcano's camera; its pictures reach the eruption folder.
+    const QDir eruptions(run.Bin.filePath(QStringLiteral("Images/噴火")));
+    const auto kept = [&] {
+        qsizetype count = 0;
+        for (const QString& folder : eruptions.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            count += QDir(eruptions.filePath(folder)).entryList({QStringLiteral("*.jpg")}).size();
+        return count;
+    };
+    EXPECT_TRUE(WaitFor([&] { return kept() > 0; }, 120000));
+    Terminate(run.Process);
+    Terminate(run.Sim);
+    const QString errors = run.Errors();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Feed"))) << errors.toStdString();
 }

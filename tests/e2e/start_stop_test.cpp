@@ -148,6 +148,44 @@ TEST_F(StartStop, SigtermDuringAStalledCameraRequestEndsWithinThreeSecondsWithTh
         << "a stop is no failure";
 }
 
+// The camera list page and the XML feed stop answering from the start: the interface does not
+// wait for them, and SIGTERM still ends the program within 3 s with its settings written.
+TEST_F(StartStop, SigtermWhileTheCameraListAndTheFeedStallEndsWithinThreeSeconds) {
+    const QString camera = QString::fromStdString(SimCameras().front().Name);
+    ASSERT_TRUE(WriteWholeFile(
+        folder.filePath(QStringLiteral("Tesmora.ini")),
+        (QStringLiteral("[Frame]\r\nLastVols=") + camera + QStringLiteral(",\r\n")).toUtf8()));
+    sim.SetStallTime(std::chrono::seconds(60));
+    sim.InjectFault("list", SimFaultKind::Stall);
+    sim.InjectFault("feed", SimFaultKind::Stall);
+    Start();
+    const auto asked = [&](const std::string& path, int timeoutMs) {
+        return WaitFor(
+            [&] {
+                for (const SimRequest& request : sim.Requests())
+                    if (request.Path == path)
+                        return true;
+                return false;
+            },
+            timeoutMs);
+    };
+    ASSERT_TRUE(asked("/volc_img.php", kWaitMs));
+    // The feed's first poll comes 5 s after the start, while the camera list still stalls.
+    EXPECT_TRUE(asked("/developer/xml/feed/eqvol.xml", 8000));
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(3000)) << "still running 3 s after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const IniSections ini = Saved();
+    EXPECT_EQ(ini[QStringLiteral("MainForm")][QStringLiteral("Left")], QStringLiteral("100"));
+    // The camera waiting for the list to reopen is still there for the next start.
+    EXPECT_EQ(ini[QStringLiteral("Frame")][QStringLiteral("LastVols")],
+              camera + QStringLiteral(",,,,"));
+    EXPECT_TRUE(ReadWholeFile(folder.filePath(QStringLiteral("TesmoraError.log"))).isEmpty())
+        << "a stop is no failure";
+}
+
 TEST_F(StartStop, StartedMinimisedTheStoredPlaceSurvivesARun) {
     ASSERT_TRUE(WriteWholeFile(folder.filePath(QStringLiteral("Tesmora.ini")),
                                "[MainForm]\r\nLeft=321\r\nTop=234\r\n; a comment\r\n"

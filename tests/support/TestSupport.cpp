@@ -97,6 +97,10 @@ bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+QByteArray AgencySample(const QString& name) {
+    return ReadWholeFile(qEnvironmentVariable("TESMORA_FIXTURES") + QStringLiteral("/jma/") + name);
+}
+
 QString SimCameraName(int i) {
     return QString::fromStdString(SimCameras()[static_cast<size_t>(i)].Name);
 }

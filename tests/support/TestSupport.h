@@ -70,6 +70,10 @@ bool WaitForEvents(const std::function<bool()>& condition, int timeoutMs = kWait
 // The program's date-time value of a wall-clock minute; a date that does not exist fails the test.
 TDateTime DateTimeAt(int year, int month, int day, int hour, int minute = 0);
 
+// One of the agency's official sample reports under tests/fixtures/jma (environment
+// TESMORA_FIXTURES), for example "67_01_01_140927_VFVO56.xml"; empty when it cannot be read.
+QByteArray AgencySample(const QString& name);
+
 // The name of the simulator's camera i, as its camera list gives it.
 QString SimCameraName(int i);
 

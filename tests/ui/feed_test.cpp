@@ -119,8 +119,7 @@ protected:
         Sokuho =
             std::make_unique<TFunkaSokuhoForm>(Form->Ini(), Player, TSokuhoTiming{600000, 1000});
         Sokuho->SetAnnounced(&Memory->Announced());
-        Link = std::make_unique<TFeedLink>(*Form, Dialog.get(), *Sokuho, Player,
-                                           [this] { return ToAgencyTime(SimInstant(Now)); });
+        Link = std::make_unique<TFeedLink>(*Form, Dialog.get(), *Sokuho, Player);
         Settings().FeedEnabled = false;
         Monitor = std::make_unique<TFeedMonitor>(*Memory, *Link, TFeedTiming{10, 50});
         Monitor->Now = [this] {
@@ -504,4 +503,128 @@ TEST_F(FeedTest, SwitchedOffTheFeedIsNotRead) {
     Monitor->SetPara();
     WaitPolls();
     EXPECT_FALSE(Requests("/developer/xml/feed/eqvol.xml").empty());
+}
+
+TEST_F(FeedTest, AWithdrawalLoadedWhileItsBulletinFailsSilencesTheBulletinAlsoAcrossARestart) {
+    Start();
+    WaitPolls();
+    const std::string issue = Sim.ReportFile(Sim.IssueReport(Bulletin("浅間山")));
+    Sim.InjectFault("report:" + issue, SimFaultKind::Unavailable);
+    Now = Now + 60;
+    Sim.IssueReport(Bulletin("浅間山", "通常", "取消"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 1; }, kWaitMs));
+    EXPECT_EQ(FeedLines(), QStringList{QStringLiteral("［XML］ 噴火速報（取消）")});
+
+    // The bulletin's download still fails when the program ends; it comes at the next start.
+    WaitPolls(2);
+    Stop();
+    Sim.ClearFaults();
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 1; }, kWaitMs));
+    WaitPolls();
+    EXPECT_EQ(FeedLines(), QStringList{QStringLiteral("浅間山［XML］ 噴火速報【取消済】")});
+    EXPECT_EQ(Player.Plays, 0);
+    EXPECT_FALSE(Sokuho->isVisible());
+    EXPECT_EQ(Form->FrameCount(), 0) << "a withdrawn bulletin opens no camera";
+    EXPECT_FALSE(QDir(App.file(QStringLiteral("Images/噴火"))).exists());
+}
+
+TEST_F(FeedTest, ABulletinAndItsWithdrawalInOnePollNeverSound) {
+    Start();
+    WaitPolls();
+    // Both come while the feed cannot be read, as while the program was off.
+    Sim.InjectFault("feed", SimFaultKind::Unavailable);
+    Sim.IssueReport(Bulletin("浅間山"));
+    Now = Now + 60;
+    Sim.IssueReport(Bulletin("浅間山", "通常", "取消"));
+    WaitPolls();
+    Sim.ClearFaults();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 2; }, kWaitMs));
+    EXPECT_EQ(FeedLines(), QStringList({QStringLiteral("浅間山［XML］ 噴火速報（取消）"),
+                                        QStringLiteral("浅間山［XML］ 噴火速報【取消済】")}));
+    EXPECT_EQ(Player.Plays, 0);
+    EXPECT_EQ(Form->FrameCount(), 0);
+}
+
+// Whatever the feed's host answers, nothing is read from another host: not the feed, not a
+// report.
+TEST_F(FeedTest, ARedirectToAnotherHostIsRefusedForTheFeedAndForAReport) {
+    AgencySim other;
+    ASSERT_GT(other.Start(0, "127.0.0.2"), 0);
+    const std::string elsewhere = other.ReportFile(other.IssueReport(Bulletin("桜島")));
+    Start();
+    WaitPolls();
+
+    const std::string file = Sim.ReportFile(Sim.IssueReport(Bulletin("浅間山")));
+    Sim.Redirect("report:" + file, other.BaseUrl() + "developer/xml/data/" + elsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Memory->Handled().size() == 1; }, kWaitMs));
+    Sim.Redirect("feed", other.FeedUrl());
+    WaitPolls(3);
+    EXPECT_EQ(Player.Plays, 0);
+    EXPECT_TRUE(FeedLines().isEmpty());
+    EXPECT_TRUE(other.Requests().empty()) << "asked " << other.Requests().front().Path;
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFeedWatcher.ReportLink:")), 1)
+        << ErrorLog().toStdString();
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFeedWatcher.GetFeed:")), 1)
+        << ErrorLog().toStdString();
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("127.0.0.2"))) << ErrorLog().toStdString();
+}
+
+TEST_F(FeedTest, TheBulletinPageAndTheFeedNamingAVolcanoDifferentlySoundOnce) {
+    Start();
+    WaitPolls();
+    Sim.IssueBulletin("霧島山");
+    QSignalSpy pagePolled(Sokuho.get(), &TFunkaSokuhoForm::PollFinished);
+    Sokuho->Button1Click();
+    ASSERT_TRUE(pagePolled.wait(kWaitMs));
+    EXPECT_EQ(Player.Plays, 1);
+    Now = Now + 120;
+    Sim.IssueReport(Bulletin("霧島山（新燃岳）"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 1; }, kWaitMs));
+    WaitPolls();
+    EXPECT_EQ(Player.Plays, 1);
+}
+
+TEST_F(FeedTest, TwoDeadReportLinksAreLoggedOnceEachAndTriedLessOftenOverTenPolls) {
+    Start();
+    WaitPolls();
+    const std::string first = Sim.ReportFile(Sim.IssueReport(Bulletin("浅間山")));
+    const std::string second = Sim.ReportFile(Sim.IssueReport(Level("桜島", 3)));
+    Sim.InjectFault("report:" + first, SimFaultKind::NotFound);
+    Sim.InjectFault("report:" + second, SimFaultKind::Unavailable);
+    WaitPolls(11);
+    const QString log = ErrorLog();
+    EXPECT_EQ(log.count(QString::fromStdString(first)), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QString::fromStdString(second)), 1) << log.toStdString();
+    // Tried at the next poll, then after waits that double.
+    for (const std::string& file : {first, second}) {
+        const size_t tries = Requests("/developer/xml/data/" + file).size();
+        EXPECT_GE(tries, 2u) << file;
+        EXPECT_LE(tries, 6u) << file;
+    }
+    EXPECT_EQ(Player.Plays, 0);
+}
+
+// Far more entries than the handled ids kept: the newest time seen covers the rest.
+TEST_F(FeedTest, AFeedOfAThousandEntriesRestartsSilently) {
+    Sim.FillFeed(1000, 250);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FeedLines().size() == 250; }, kWaitMs));
+    WaitPolls();
+    const int plays = Player.Plays;
+    const auto reportRequests = [&] {
+        size_t count = 0;
+        for (const SimRequest& r : Sim.Requests())
+            count += r.Path.rfind("/developer/xml/data/", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const size_t downloads = reportRequests();
+    EXPECT_EQ(downloads, 250u);
+
+    Stop();
+    Start();
+    WaitPolls(3);
+    EXPECT_EQ(Player.Plays, plays);
+    EXPECT_EQ(reportRequests(), downloads) << "no report downloaded again";
+    EXPECT_TRUE(FeedLines().isEmpty());
 }

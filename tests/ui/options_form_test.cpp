@@ -462,6 +462,16 @@ TEST_F(OptionsFormTest, TheLogTabShowsEveryLineAndClearEmptiesIt) {
     EXPECT_TRUE(form.Button2->isHidden());
 }
 
+TEST_F(OptionsFormTest, TheLogTabKeepsTheNewest5000Lines) {
+    Create();
+    for (int i = 0; i < 6000; ++i)
+        TheActivityLog().append(QStringLiteral("line %1").arg(i));
+    const QStringList lines = MemoLines();
+    ASSERT_EQ(lines.size(), 5000);
+    EXPECT_EQ(lines.front(), QStringLiteral("line 1000"));
+    EXPECT_EQ(lines.back(), QStringLiteral("line 5999"));
+}
+
 TEST_F(OptionsFormTest, CancelledChoosersChangeNothing) {
     QString folderAnswer;
     QString soundAnswer;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/OrvaneraForm.h"
 #include "app/ProgramWindows.h"
+#include "app/SelectVolForm.h"
 #include "browser/ui/FileManagerForm.h"
 #include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/GetVolsList.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -53,7 +55,10 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
     TOrvaneraForm& strip = *windows->MainForm;
     TOrvaneOptionsForm& options = *windows->OptionsForm;
     TFunkaSokuhoForm& sokuho = *windows->SokuhoForm;
-    ASSERT_GT(volsList.Count(), 0) << "the catalogue is loaded while the windows are made";
+    // The catalogue comes off the interface thread, and the dialog lists it then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.CatalogueReady(); }, kWaitMs));
+    ASSERT_GT(volsList.Count(), 0);
+    EXPECT_EQ(windows->SelectVolForm->ListView1->count(), volsList.Count());
     strip.show();
 
     // "次回:" shows the archiver's next pass.
@@ -99,4 +104,28 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
         (strip.*request)();
         EXPECT_TRUE(window->isVisible()) << window->windowTitle().toStdString();
     }
+}
+
+// A camera list page that does not answer holds nothing up: the windows are there at once, the
+// strip says it is connecting, and the last run's camera opens once the list has come.
+TEST_F(ProgramWindowsTest, AStalledCameraListHoldsNeitherTheWindowsNorTheLastRunsTiles) {
+    windows->MainForm->close();
+    windows.reset();
+    ASSERT_TRUE(WriteWholeFile(
+        app.file(QStringLiteral("Tesmora.ini")),
+        (QStringLiteral("[Frame]\r\nLastVols=") + SimCameraName(1) + QStringLiteral(",\r\n"))
+            .toUtf8()));
+    sim.SetStallTime(std::chrono::seconds(2));
+    sim.InjectFault("list", SimFaultKind::Stall, 1);
+    windows = std::make_unique<TProgramWindows>(volsList);
+    TOrvaneraForm& strip = *windows->MainForm;
+    EXPECT_FALSE(strip.CatalogueReady());
+    EXPECT_EQ(windows->SelectVolForm->ListView1->count(), 0);
+    strip.SetStartInterval(10);
+    strip.show();
+    EXPECT_EQ(strip.EmptyHint(), QStringLiteral("接続中…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.FrameCount() == 1; }, kWaitMs));
+    EXPECT_TRUE(strip.CatalogueReady());
+    EXPECT_EQ(strip.Frame(0)->VolName(), SimCameraName(1));
+    EXPECT_TRUE(strip.EmptyHint().isEmpty()) << "a tile is open";
 }

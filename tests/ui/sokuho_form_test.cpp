@@ -276,6 +276,9 @@ TEST_F(SokuhoFormTest, ATopRowWhoseTimeCannotBeReadIsLoggedOnce) {
 TEST_F(SokuhoFormTest, AListOfAMillionRowsIsReadOffTheInterfaceAndCutTo500) {
     Sim.IssueBulletin("浅間山");
     Sim.SetBulletinFillerRows(1000000);
+    // The simulator writes the whole page before its first byte goes out, which takes long on a
+    // loaded machine under the sanitizers; the read time-out is not what this test is about.
+    SetHttpTimeouts(5000, 30000);
     auto form = MakeForm();
     // The longest time the event loop goes without running a 10 ms timer while the poll runs.
     QElapsedTimer sinceTick;
@@ -302,23 +305,34 @@ TEST_F(SokuhoFormTest, AListOfAMillionRowsIsReadOffTheInterfaceAndCutTo500) {
     EXPECT_TRUE(form->PanelText(3).isEmpty());
 }
 
-TEST_F(SokuhoFormTest, AFailedDetailDownloadIsAnnouncedAtTheNextPoll) {
+// A bulletin whose page fails must not stay silent: it sounds once with its row at once, and its
+// text follows when a later poll gets the page.
+TEST_F(SokuhoFormTest, ABulletinWhosePageFailsSoundsOnceAtOnceAndItsTextFollows) {
     const std::string file = Sim.IssueBulletin("浅間山");
-    Sim.InjectFault("bulletin:" + file, SimFaultKind::ServerError, 1);
+    Sim.InjectFault("bulletin:" + file, SimFaultKind::Unavailable, 3);
     auto form = MakeForm();
-    Try(*form);
-    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("-TFunkaSokuhoForm.GetInfo:")))
-        << ErrorLog().toStdString();
-    EXPECT_TRUE(Player.Played.isEmpty());
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
-    EXPECT_EQ(Settings().LastDateTime.load(), 0.0);
-    EXPECT_EQ(form->ListView1->topLevelItemCount(), 1);
-
     Try(*form);
     EXPECT_EQ(Player.Played.size(), 1);
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(form->TitleBox->toPlainText(), QStringLiteral("浅間山　噴火速報\n2024/05/01 12:05"));
     EXPECT_EQ(Settings().LastDateTime.load(), DateTimeAt(2024, 5, 1, 12, 5));
+
+    // The page keeps failing, then answers: no second sound, and the text arrives.
+    form->hide();
+    Try(*form);
+    Try(*form);
+    EXPECT_TRUE(form->BodyBox->toPlainText().isEmpty());
+    Try(*form);
+    EXPECT_TRUE(form->BodyBox->toPlainText().contains(QStringLiteral("浅間山")))
+        << form->BodyBox->toPlainText().toStdString();
+    EXPECT_EQ(Player.Played.size(), 1);
+    EXPECT_FALSE(form->isVisible()) << "the late text does not show the window again";
+    EXPECT_EQ(PageRequests("/funkasokuho/" + file), 4);
+    Try(*form);
+    EXPECT_EQ(PageRequests("/funkasokuho/" + file), 4) << "once it has come, it is not asked again";
+    EXPECT_EQ(ErrorLog().count(QStringLiteral("-TFunkaSokuhoForm.GetInfo:")), 1)
+        << ErrorLog().toStdString();
 }
 
 TEST_F(SokuhoFormTest, AFailedListDownloadIsLoggedAndLeavesTheListEmpty) {

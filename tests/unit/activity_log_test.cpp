@@ -38,3 +38,15 @@ TEST(ActivityLog, AddLogAppendsTimeStampedLinesAndClearEmptiesTheLog) {
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].endsWith(QStringLiteral(" - first after clear")));
 }
+
+// Weeks of four tiles must not fill the memory: the newest lines stay, the oldest go.
+TEST(ActivityLog, KeepsTheNewest5000LinesAfter6000AreAdded) {
+    ActivityLog& log = TheActivityLog();
+    log.clear();
+    for (int i = 0; i < 6000; ++i)
+        log.append(QStringLiteral("line %1").arg(i));
+    ASSERT_EQ(log.lines().size(), 5000);
+    EXPECT_EQ(log.lines().front(), QStringLiteral("line 1000"));
+    EXPECT_EQ(log.lines().back(), QStringLiteral("line 5999"));
+    log.clear();
+}

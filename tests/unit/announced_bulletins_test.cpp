@@ -33,3 +33,14 @@ TEST(AnnouncedBulletins, RestoredEntriesCountAndOldOnesAreForgotten) {
     EXPECT_FALSE(announced.Claim(Asama(), T + 5 * Minute));
     EXPECT_TRUE(announced.Claim(Asama(), T - 2.0)) << "forgotten";
 }
+
+// The bulletin page and the feed may word one volcano differently.
+TEST(AnnouncedBulletins, AVolcanoIsKnownByItsNameBeforeTheFirstBracket) {
+    TAnnouncedBulletins announced;
+    EXPECT_TRUE(announced.Claim(QStringLiteral("霧島山"), T));
+    EXPECT_FALSE(announced.Claim(QStringLiteral("霧島山（新燃岳）"), T + Minute));
+    EXPECT_FALSE(announced.Claim(QStringLiteral("霧島山(新燃岳)"), T + 2 * Minute));
+    EXPECT_TRUE(announced.Claim(QStringLiteral("草津白根山（白根山（湯釜付近））"), T));
+    EXPECT_FALSE(announced.Claim(QStringLiteral("草津白根山"), T));
+    EXPECT_EQ(VolcanoBaseName(QStringLiteral(" 霧島山 （新燃岳）")), QStringLiteral("霧島山"));
+}

@@ -22,12 +22,13 @@ TEST(FeedMemory, WhatItKeepsReadsBackAndDamagedValuesArePassedOver) {
         memory.MarkHandled(QStringLiteral("urn:a"), Japan(12, 5));
         memory.MarkHandled(QStringLiteral("urn:with blank"), Japan(12, 0));
         memory.SetLevel(QStringLiteral("桜島"),
-                        {QStringLiteral("レベル３（入山規制）"), 3, Japan(12, 0)});
+                        {QStringLiteral("レベル３（入山規制）"), 3, Japan(12, 0), {}, {}, 0});
         // An older warning arriving late changes nothing; a separator in a text cannot break
         // the stored list.
-        EXPECT_FALSE(
-            memory.SetLevel(QStringLiteral("桜島"), {QStringLiteral("x"), 1, Japan(11, 0)}));
-        memory.SetLevel(QStringLiteral("阿|蘇;山"), {QStringLiteral("a;b|c"), 0, Japan(12, 1)});
+        EXPECT_FALSE(memory.SetLevel(QStringLiteral("桜島"),
+                                     {QStringLiteral("x"), 1, Japan(11, 0), {}, {}, 0}));
+        memory.SetLevel(QStringLiteral("阿|蘇;山"),
+                        {QStringLiteral("a;b|c"), 0, Japan(12, 1), {}, {}, 0});
         memory.Announced().Claim(QStringLiteral("浅間山"), 45413.5);
         ASSERT_TRUE(ini.UpdateFile());
     }
@@ -67,4 +68,75 @@ TEST(FeedMemory, OnlyTheLatestHandledIdsAreKept) {
     EXPECT_EQ(memory.Handled().size(), TFeedMemory::KeptIds);
     EXPECT_FALSE(memory.IsHandled(QStringLiteral("urn:4")));
     EXPECT_TRUE(memory.IsHandled(QStringLiteral("urn:5")));
+}
+
+// The announced time is the agency's clock: it reads back the same in a zone whose clocks skip
+// that very hour, and so does one written without its offset by an earlier version.
+TEST(FeedMemory, AnAnnouncedTimeReadsBackInASummerTimeGapOfTheMachinesZone) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    TempAppPath app;
+    // 31 March 2024, 02:30 does not exist in Berlin.
+    const TDateTime inGap = DateTimeAt(2024, 3, 31, 2, 30);
+    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
+    {
+        TFeedMemory memory(ini);
+        memory.Announced().Claim(QStringLiteral("浅間山"), inGap);
+    }
+    EXPECT_TRUE(ini.ReadString(QStringLiteral("Feed"), QStringLiteral("Announced"), {})
+                    .endsWith(QStringLiteral("+09:00")));
+    {
+        TFeedMemory memory(ini);
+        EXPECT_FALSE(memory.Announced().Claim(QStringLiteral("浅間山"), inGap));
+    }
+    ini.WriteString(QStringLiteral("Feed"), QStringLiteral("Announced"),
+                    QStringLiteral("桜島|2024-03-31T02:30:00"));
+    TFeedMemory older(ini);
+    EXPECT_FALSE(older.Announced().Claim(QStringLiteral("桜島"), inGap));
+    EXPECT_TRUE(app.errorLog().isEmpty()) << app.errorLog().toStdString();
+}
+
+TEST(FeedMemory, EventsPendingReportsAndTheLevelBeforeReadBack) {
+    TempAppPath app;
+    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
+    const QString key = QStringLiteral("噴火速報|20140927120000_312");
+    {
+        TFeedMemory memory(ini);
+        memory.UpdateEvent(key, Japan(12, 0), [](TFeedEvent& e) {
+            e.Volcano = QStringLiteral("御嶽山");
+            e.Withdrawn = true;
+        });
+        memory.SetPending({QStringLiteral("urn:a b"), QStringLiteral("urn:c|d;e%")});
+        memory.SetLevel(QStringLiteral("浅間山"),
+                        {QStringLiteral("レベル３（入山規制）"), 3, Japan(12, 0),
+                         QStringLiteral("噴火警報・予報|306"),
+                         QStringLiteral("レベル１（活火山であることに留意）"), 1});
+    }
+    TFeedMemory memory(ini);
+    const TFeedEvent* event = memory.Events().Find(key);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->Volcano, QStringLiteral("御嶽山"));
+    EXPECT_TRUE(event->Withdrawn);
+    EXPECT_FALSE(event->Announced);
+    EXPECT_EQ(event->Time, Japan(12, 0));
+    EXPECT_EQ(memory.Pending(),
+              QStringList({QStringLiteral("urn:a b"), QStringLiteral("urn:c|d;e%")}));
+    EXPECT_EQ(memory.VolcanoOfLevel(QStringLiteral("噴火警報・予報|306")),
+              QStringLiteral("浅間山"));
+    EXPECT_TRUE(memory.WithdrawLevel(QStringLiteral("噴火警報・予報|306"), Japan(12, 10)));
+    EXPECT_EQ(memory.Levels().at(QStringLiteral("浅間山")).Level, 1);
+    EXPECT_TRUE(app.errorLog().isEmpty()) << app.errorLog().toStdString();
+}
+
+// A week of events is kept, at most KeptEvents of them: a long run does not grow the file.
+TEST(FeedMemory, OldAndSurplusEventsAreForgotten) {
+    TFeedEvents events;
+    const QDateTime start = Japan(12, 0);
+    events.Touch(QStringLiteral("old"), start);
+    events.Touch(QStringLiteral("week later"), start.addDays(8));
+    EXPECT_EQ(events.Find(QStringLiteral("old")), nullptr);
+    for (int i = 0; i < TFeedEvents::KeptEvents + 10; ++i)
+        events.Touch(QStringLiteral("e%1").arg(i), start.addDays(8).addSecs(i));
+    EXPECT_EQ(static_cast<int>(events.Entries().size()), TFeedEvents::KeptEvents);
+    EXPECT_NE(events.Find(QStringLiteral("e%1").arg(TFeedEvents::KeptEvents + 9)), nullptr);
+    EXPECT_EQ(events.Find(QStringLiteral("e0")), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "SimFeed.h"
 #include "TestSupport.h"
 #include "feed/AtomFeed.h"
+#include "feed/FeedHost.h"
 #include "feed/FeedWatcher.h"
 #include "feed/FeedXml.h"
 #include "feed/VolcanoReport.h"
@@ -247,6 +248,10 @@ TEST(FeedReaders, ReportLinksStayOnTheFeedsHost) {
          "https://www.data.jma.go.jp/developer/xml/data/a.xml"},
         {"../data/a.xml", "https://www.data.jma.go.jp/developer/xml/data/a.xml"},
         {"https://WWW.DATA.JMA.GO.JP:443/x.xml", "https://www.data.jma.go.jp:443/x.xml"},
+        // The same site over http: its usual port, not the feed's.
+        {"http://www.data.jma.go.jp/developer/xml/data/a.xml",
+         "http://www.data.jma.go.jp/developer/xml/data/a.xml"},
+        {"http://www.data.jma.go.jp:8080/a.xml", ""},
         {"file:///etc/passwd", ""},
         {"ftp://www.data.jma.go.jp/a.xml", ""},
         {"https://example.com/a.xml", ""},
@@ -259,5 +264,99 @@ TEST(FeedReaders, ReportLinksStayOnTheFeedsHost) {
         EXPECT_EQ(TFeedWatcher::ReportUrl(feed, QString::fromUtf8(c.Link), why),
                   QString::fromUtf8(c.Url));
         EXPECT_EQ(why.isEmpty(), *c.Url != '\0');
+    }
+}
+
+// A feed served on a port of its own (the simulator's) keeps its links to that port.
+TEST(FeedReaders, ALinkOnAFeedWithItsOwnPortStaysOnThatPort) {
+    const QString feed = QStringLiteral("http://127.0.0.1:8123/developer/xml/feed/eqvol.xml");
+    const struct {
+        const char* Url;
+        bool Allowed;
+    } cases[] = {
+        {"http://127.0.0.1:8123/developer/xml/data/a.xml", true},
+        {"https://127.0.0.1:8123/developer/xml/data/a.xml", true},
+        {"http://127.0.0.1/developer/xml/data/a.xml", false},
+        {"http://127.0.0.2:8123/developer/xml/data/a.xml", false},
+        {"ftp://127.0.0.1:8123/a.xml", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FeedHostRefusal(feed, QString::fromUtf8(c.Url)).isEmpty(), c.Allowed) << c.Url;
+}
+
+// The agency's official sample reports, read as the agency wrote them.
+TEST(FeedReaders, TheAgencysSampleReports) {
+    const QString eventId = QStringLiteral("20140927120000_312");
+    const struct Case {
+        const char* File;
+        TReportKind Kind;
+        TReportInfoType InfoType;
+        QString EventId;
+        QString Volcano; // empty: none named
+        QString KindName;
+        int Level;
+        int LastLevel;
+        const char* ReportTime;
+        const char* EventTime; // empty: none
+    } cases[] = {
+        {"67_01_01_140927_VFVO56.xml", TReportKind::EruptionBulletin, TReportInfoType::Issue,
+         eventId, QStringLiteral("御嶽山"), QStringLiteral("噴火"), 0, 0,
+         "2014-09-27T12:00:00+09:00", "2014-09-27T11:53:00+09:00"},
+        {"67_01_02_140927_VFVO56.xml", TReportKind::EruptionBulletin, TReportInfoType::Issue,
+         eventId, QStringLiteral("御嶽山"), QStringLiteral("噴火したもよう"), 0, 0,
+         "2014-09-27T12:00:00+09:00", "2014-09-27T11:53:00+09:00"},
+        {"67_01_03_140927_VFVO56.xml", TReportKind::EruptionBulletin, TReportInfoType::Correction,
+         eventId, QStringLiteral("御嶽山"), QStringLiteral("噴火したもよう"), 0, 0,
+         "2014-09-27T12:10:00+09:00", "2014-09-27T11:52:00+09:00"},
+        {"67_01_04_140927_VFVO56.xml",
+         TReportKind::EruptionBulletin,
+         TReportInfoType::Withdrawal,
+         eventId,
+         {},
+         {},
+         0,
+         0,
+         "2014-09-27T12:10:00+09:00",
+         ""},
+        {"45_01_01_200522_VFVO50.xml", TReportKind::AlertLevel, TReportInfoType::Issue,
+         QStringLiteral("306"), QStringLiteral("浅間山"), QStringLiteral("レベル３（入山規制）"), 3,
+         1, "2020-05-22T13:03:00+09:00", ""},
+        {"45_02_01_200522_VFVO50.xml", TReportKind::AlertLevel, TReportInfoType::Issue,
+         QStringLiteral("315"), QStringLiteral("箱根山"), QStringLiteral("レベル５（避難）"), 5, 1,
+         "2020-05-22T13:26:00+09:00", ""},
+        {"45_03_01_200731_VFVO50.xml", TReportKind::AlertLevel, TReportInfoType::Issue,
+         QStringLiteral("350"), QStringLiteral("草津白根山（白根山（湯釜付近））"),
+         QStringLiteral("レベル１（活火山であることに留意）"), 1, 2, "2020-07-31T11:03:00+09:00",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QByteArray xml = AgencySample(QString::fromUtf8(c.File));
+        ASSERT_FALSE(xml.isEmpty()) << "the sample is in tests/fixtures/jma";
+        const TVolcanoReport r = ReadVolcanoReport(xml);
+        ASSERT_TRUE(r.Error.isEmpty()) << r.Error.toStdString();
+        EXPECT_EQ(r.Kind, c.Kind);
+        EXPECT_EQ(r.Status, TReportStatus::Normal);
+        EXPECT_EQ(r.InfoType, c.InfoType);
+        EXPECT_EQ(r.EventId, c.EventId);
+        EXPECT_EQ(r.ReportTime,
+                  QDateTime::fromString(QString::fromUtf8(c.ReportTime), Qt::ISODate));
+        if (c.Volcano.isEmpty()) {
+            EXPECT_TRUE(r.Volcanoes.empty()) << "a withdrawal carries no volcano block";
+            EXPECT_EQ(r.Text,
+                      QStringLiteral("平成２６年９月２７日１２時００分に発表した御嶽山の噴火速報を"
+                                     "取り消します。"));
+            continue;
+        }
+        // The municipalities' blocks are not volcanoes.
+        ASSERT_EQ(r.Volcanoes.size(), 1u);
+        const TReportVolcano& v = r.Volcanoes.front();
+        EXPECT_EQ(v.Name, c.Volcano);
+        EXPECT_EQ(v.KindName, c.KindName);
+        EXPECT_EQ(AlertLevelOf(v.KindCode), c.Level);
+        EXPECT_EQ(AlertLevelOf(v.LastKindCode), c.LastLevel);
+        EXPECT_EQ(v.EventTime,
+                  *c.EventTime ? QDateTime::fromString(QString::fromUtf8(c.EventTime), Qt::ISODate)
+                               : QDateTime());
     }
 }

@@ -1,9 +1,11 @@
 #include "AgencySim.h"
 #include "TestSupport.h"
 #include "http/Http.h"
+#include "http/HttpDate.h"
 #include "http/HttpStop.h"
 #include "settings/Settings.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <arpa/inet.h>
 #include <atomic>
@@ -318,6 +320,40 @@ TEST_F(HttpTest, RedirectsAreFollowed) {
     QByteArray body;
     client->Get(Url("funkasokuho"), body);
     EXPECT_TRUE(body.contains("<tr><td class='volc_name'>"));
+}
+
+// With a redirect check, every hop is put to it before it is taken; the last reply's Date is
+// kept.
+TEST_F(HttpTest, ARedirectCheckSeesEveryHopAndARefusedHopIsNeverAsked) {
+    AgencySim other;
+    ASSERT_GT(other.Start(0, "127.0.0.2"), 0);
+    Sim.IssueBulletin("浅間山");
+    Sim.Redirect("list", Url("funkasokuho").toStdString());
+    QStringList hops;
+    const THttpRedirectCheck sameHost = [&](const QString& url) {
+        hops << url;
+        return url.contains(QStringLiteral("127.0.0.2")) ? QStringLiteral("another host")
+                                                         : QString();
+    };
+    auto client = NewClient();
+    QByteArray body;
+    client->Get(Url("volc_img.php"), body, THttpClient::MaxBodyBytes, sameHost);
+    EXPECT_TRUE(body.contains("<tr><td class='volc_name'>"));
+    EXPECT_EQ(hops, QStringList({Url("funkasokuho"), Url("funkasokuho/")}));
+    // The simulator's clock, which these tests leave at the machine's.
+    const QDateTime date = ParseHttpDate(client->ReplyDate());
+    ASSERT_TRUE(date.isValid()) << client->ReplyDate().toStdString();
+    EXPECT_LE(std::abs(date.secsTo(QDateTime::currentDateTimeUtc())), 60)
+        << client->ReplyDate().toStdString();
+
+    Sim.Redirect("list", other.BaseUrl() + "volc_img.php");
+    EXPECT_THROW(client->Get(Url("volc_img.php"), body, THttpClient::MaxBodyBytes, sameHost),
+                 EHttpRedirectRefused);
+    EXPECT_TRUE(body.isEmpty());
+    EXPECT_TRUE(other.Requests().empty());
+    // Without a check the same redirect is followed, as every other request of the program does.
+    client->Get(Url("volc_img.php"), body);
+    EXPECT_EQ(other.Requests().size(), 1u);
 }
 
 class ProxyTest : public HttpTest {

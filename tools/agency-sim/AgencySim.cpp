@@ -24,6 +24,8 @@ constexpr const char* FeedPath = "/developer/xml/feed/eqvol.xml";
 constexpr const char* DataPath = "/developer/xml/data/";
 // The feed holds the latest entries only.
 constexpr size_t FeedEntryLimit = 50;
+// The other reports of a filled feed, never read by the program.
+constexpr const char* OtherTitle = "震度速報";
 constexpr size_t RequestLogLimit = 10000;
 constexpr size_t ShortBodySize = 999;
 constexpr size_t HugeBodySize = 40 * 1024 * 1024;
@@ -82,7 +84,9 @@ struct AgencySim::Impl {
     std::atomic<int> PicturesPerPage{10};
     std::atomic<long long> StallMs{25000};
     std::atomic<int> BulletinFillerRows{0};
+    std::atomic<size_t> FeedLimit{FeedEntryLimit};
     SimFaultTable Faults;
+    std::string Host = "127.0.0.1";
 
     mutable std::mutex Lock; // guards everything below
     ClockFunction Clock = [] {
@@ -96,6 +100,10 @@ struct AgencySim::Impl {
     int FeedVersion = 0;
     std::time_t FeedChanged = 0;
     std::string RawFeed;
+    // The event of each volcano's latest eruption bulletin, which its 訂正 and 取消 carry.
+    std::map<std::string, std::string> BulletinEvents;
+    // Redirects by target: where to, and how many times more (< 0 for ever).
+    std::map<std::string, std::pair<std::string, int>> Redirects;
     std::condition_variable StallWake;
     bool Stopping = false;
     AgencySim* Owner = nullptr;
@@ -112,7 +120,11 @@ struct AgencySim::Impl {
     void Serve(const httplib::Request& req, httplib::Response& res,
                const std::vector<std::string>& targets, const char* type, const Producer& produce);
     std::string AddFeedEntry(const std::string& title, const std::string& link,
-                             const std::string& file, const std::string& body);
+                             const std::string& file, const std::string& body,
+                             std::time_t updated = -1);
+    std::string Origin() const;
+    // The redirect of the first target that has one, used up once.
+    std::optional<std::string> TakeRedirect(const std::vector<std::string>& targets);
     void AddPageRoutes();
     void AddFeedRoutes();
     void AddControlRoutes();
@@ -124,24 +136,46 @@ AgencySim::Impl::Impl() {
     AddPageRoutes();
 }
 
+std::string AgencySim::Impl::Origin() const {
+    return "http://" + Host + ":" + std::to_string(Port.load());
+}
+
 std::string AgencySim::Impl::AddFeedEntry(const std::string& title, const std::string& link,
-                                          const std::string& file, const std::string& body) {
+                                          const std::string& file, const std::string& body,
+                                          std::time_t updated) {
     std::lock_guard lock(Lock);
     const int serial = ++FeedSerial;
     char id[64];
     std::snprintf(id, sizeof id, "urn:uuid:7f8a2b00-0000-4000-8000-%012d", serial);
     const std::time_t now = Clock();
+    const std::time_t time = updated < 0 ? now : updated;
     std::string served = file;
     if (link.empty() && served.empty())
-        served = PictureStamp(now) + "_0_RAW_" + std::to_string(serial) + ".xml";
-    const std::string address =
-        link.empty() ? "http://127.0.0.1:" + std::to_string(Port.load()) + DataPath + served : link;
-    FeedEntries.insert(FeedEntries.begin(), {id, title, address, served, body, now});
-    if (FeedEntries.size() > FeedEntryLimit)
+        served = PictureStamp(time) + "_0_RAW_" + std::to_string(serial) + ".xml";
+    const std::string address = link.empty() ? Origin() + DataPath + served : link;
+    // Newest first.
+    const auto at = std::find_if(FeedEntries.begin(), FeedEntries.end(),
+                                 [&](const SimFeedEntry& e) { return e.Updated <= time; });
+    FeedEntries.insert(at, {id, title, address, served, body, time});
+    while (FeedEntries.size() > FeedLimit)
         FeedEntries.pop_back();
     ++FeedVersion;
     FeedChanged = now;
     return id;
+}
+
+std::optional<std::string> AgencySim::Impl::TakeRedirect(const std::vector<std::string>& targets) {
+    std::lock_guard lock(Lock);
+    for (const std::string& target : targets) {
+        const auto found = Redirects.find(target);
+        if (found == Redirects.end())
+            continue;
+        const std::string location = found->second.first;
+        if (found->second.second > 0 && --found->second.second == 0)
+            Redirects.erase(found);
+        return location;
+    }
+    return std::nullopt;
 }
 
 void AgencySim::Impl::AddFeedRoutes() {
@@ -151,11 +185,8 @@ void AgencySim::Impl::AddFeedRoutes() {
             std::lock_guard lock(Lock);
             etag = "\"feed-" + std::to_string(FeedVersion) + "\"";
             lastModified = HttpDate(FeedChanged);
-            body = RawFeed.empty()
-                       ? SimFeedXml(FeedEntries,
-                                    "http://127.0.0.1:" + std::to_string(Port.load()) + FeedPath,
-                                    FeedChanged)
-                       : RawFeed;
+            body = RawFeed.empty() ? SimFeedXml(FeedEntries, Origin() + FeedPath, FeedChanged)
+                                   : RawFeed;
         }
         Serve(req, res, {"feed"}, XmlType, [&] { return body; });
         // A fault answered otherwise; a status left unset is the server's 200.
@@ -247,10 +278,22 @@ void AgencySim::Impl::Serve(const httplib::Request& req, httplib::Response& res,
                             const std::vector<std::string>& targets, const char* type,
                             const Producer& produce) {
     Record(req);
+    // The agency's servers tell their time, which the program trusts over its own clock.
+    res.set_header("Date", HttpDate(Now()));
+    if (const std::optional<std::string> location = TakeRedirect(targets)) {
+        res.set_redirect(*location, 302);
+        return;
+    }
     const std::optional<SimFaultKind> fault = Faults.Take(targets);
-    if (fault == SimFaultKind::NotFound || fault == SimFaultKind::ServerError) {
-        res.status = fault == SimFaultKind::NotFound ? 404 : 500;
-        res.set_content(res.status == 404 ? "Not Found" : "Internal Server Error", "text/plain");
+    if (fault == SimFaultKind::NotFound || fault == SimFaultKind::ServerError ||
+        fault == SimFaultKind::Unavailable) {
+        res.status = fault == SimFaultKind::NotFound      ? 404
+                     : fault == SimFaultKind::ServerError ? 500
+                                                          : 503;
+        res.set_content(res.status == 404   ? "Not Found"
+                        : res.status == 500 ? "Internal Server Error"
+                                            : "Service Unavailable",
+                        "text/plain");
         return;
     }
     if (fault == SimFaultKind::Reset) {
@@ -390,8 +433,32 @@ void AgencySim::Impl::AddControlRoutes() {
         Faults.Add(target, *kind, times.empty() ? -1 : std::stoi(times));
         res.set_content("ok\n", "text/plain");
     });
+    Server.Post("/control/redirect", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string target = Field(req, "target");
+        const std::string location = Field(req, "location");
+        const std::string times = Field(req, "times");
+        if (target.empty() || location.empty() || (!times.empty() && !AllDigits(times, 6))) {
+            res.status = 400;
+            res.set_content("target=... location=URL [times=N]\n", "text/plain");
+            return;
+        }
+        Owner->Redirect(target, location, times.empty() ? -1 : std::stoi(times));
+        res.set_content("ok\n", "text/plain");
+    });
+    Server.Post("/control/fill", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string entries = Field(req, "entries");
+        const std::string watched = Field(req, "watched");
+        if (!AllDigits(entries, 5) || !AllDigits(watched, 5) ||
+            std::stoi(watched) > std::stoi(entries)) {
+            res.status = 400;
+            res.set_content("entries=N watched=M (M <= N)\n", "text/plain");
+            return;
+        }
+        Owner->FillFeed(std::stoi(entries), std::stoi(watched));
+        res.set_content("ok\n", "text/plain");
+    });
     Server.Post("/control/clear", [this](const httplib::Request&, httplib::Response& res) {
-        Faults.Clear();
+        Owner->ClearFaults();
         res.set_content("ok\n", "text/plain");
     });
     Server.Post("/control/interval", [this](const httplib::Request& req, httplib::Response& res) {
@@ -414,13 +481,14 @@ AgencySim::~AgencySim() {
     Stop();
 }
 
-int AgencySim::Start(int port) {
+int AgencySim::Start(int port, const std::string& host) {
     if (F->Thread.joinable())
         return F->Port;
     // A client that hangs up while the answer is being written must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    const int bound = port == 0 ? F->Server.bind_to_any_port("127.0.0.1")
-                                : (F->Server.bind_to_port("127.0.0.1", port) ? port : -1);
+    F->Host = host;
+    const int bound = port == 0 ? F->Server.bind_to_any_port(host)
+                                : (F->Server.bind_to_port(host, port) ? port : -1);
     if (bound <= 0)
         return -1;
     F->Port = bound;
@@ -452,7 +520,7 @@ int AgencySim::Port() const {
 }
 
 std::string AgencySim::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(F->Port.load()) + "/";
+    return F->Origin() + "/";
 }
 
 void AgencySim::SetClock(ClockFunction clock) {
@@ -480,8 +548,18 @@ void AgencySim::InjectFault(const std::string& target, SimFaultKind kind, int ti
     F->Faults.Add(target, kind, times);
 }
 
+void AgencySim::Redirect(const std::string& target, const std::string& location, int times) {
+    std::lock_guard lock(F->Lock);
+    if (times == 0)
+        F->Redirects.erase(target);
+    else
+        F->Redirects[target] = {location, times};
+}
+
 void AgencySim::ClearFaults() {
     F->Faults.Clear();
+    std::lock_guard lock(F->Lock);
+    F->Redirects.clear();
 }
 
 std::string AgencySim::IssueBulletin(const std::string& volcano, const std::string& kind,
@@ -498,6 +576,14 @@ std::string AgencySim::IssueReport(SimReportOrder order) {
         std::lock_guard lock(F->Lock);
         now = F->Clock();
         serial = F->FeedSerial + 1;
+        // An eruption's 発表 starts its event, as the agency's "20140927120000_312" does; its
+        // 訂正 and 取消 carry the same.
+        if (order.Type == "VFVO56" && order.EventId.empty()) {
+            std::string& event = F->BulletinEvents[order.Volcano + "|" + order.Status];
+            if (order.InfoType == "発表" || event.empty())
+                event = PictureStamp(now) + "_" + SimVolcanoCode(order.Volcano);
+            order.EventId = event;
+        }
     }
     char number[16];
     std::snprintf(number, sizeof number, "%06d", serial);
@@ -505,9 +591,50 @@ std::string AgencySim::IssueReport(SimReportOrder order) {
     return F->AddFeedEntry(SimReportTitle(order), {}, file, SimReportXml(order, now));
 }
 
+std::string AgencySim::ReportFile(const std::string& id) const {
+    std::lock_guard lock(F->Lock);
+    for (const SimFeedEntry& e : F->FeedEntries)
+        if (e.Id == id)
+            return e.File;
+    return {};
+}
+
 std::string AgencySim::AddFeedEntry(const std::string& title, const std::string& link,
                                     const std::string& body) {
     return F->AddFeedEntry(title, link, {}, body);
+}
+
+void AgencySim::FillFeed(int entries, int watched) {
+    std::time_t now = 0;
+    {
+        std::lock_guard lock(F->Lock);
+        now = F->Clock();
+        F->FeedLimit = std::max(F->FeedLimit.load(), F->FeedEntries.size() + entries);
+    }
+    const int every = watched > 0 ? std::max(1, entries / watched) : entries + 1;
+    const std::vector<SimCamera>& cameras = SimCameras();
+    int made = 0;
+    for (int i = 0; i < entries; ++i) {
+        const std::time_t time = now - std::time_t(entries - 1 - i) * 60;
+        if (i % every != every - 1 || made >= watched) {
+            F->AddFeedEntry(OtherTitle, {},
+                            PictureStamp(time) + "_0_VXSE51_" + std::to_string(i) + ".xml",
+                            "<Report/>", time);
+            continue;
+        }
+        SimReportOrder order;
+        order.Type = made % 2 == 0 ? "VFVO56" : "VFVO50";
+        order.Volcano = cameras[static_cast<size_t>(made) % cameras.size()].Volcano;
+        order.Level = 1 + made % 5;
+        if (order.Type == "VFVO56")
+            order.EventId = PictureStamp(time) + "_" + SimVolcanoCode(order.Volcano);
+        char number[16];
+        std::snprintf(number, sizeof number, "%06d", i);
+        F->AddFeedEntry(SimReportTitle(order), {},
+                        PictureStamp(time) + "_0_" + order.Type + "_F" + number + ".xml",
+                        SimReportXml(order, time), time);
+        ++made;
+    }
 }
 
 void AgencySim::SetRawFeed(const std::string& body) {

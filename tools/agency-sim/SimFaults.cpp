@@ -3,9 +3,10 @@
 std::optional<SimFaultKind> ParseSimFaultKind(const std::string& text) {
     static const std::map<std::string, SimFaultKind> names = {
         {"404", SimFaultKind::NotFound},    {"500", SimFaultKind::ServerError},
-        {"reset", SimFaultKind::Reset},     {"stall", SimFaultKind::Stall},
-        {"short", SimFaultKind::ShortBody}, {"notjpeg", SimFaultKind::NotJpeg},
-        {"empty", SimFaultKind::EmptyBody}, {"huge", SimFaultKind::HugeBody},
+        {"503", SimFaultKind::Unavailable}, {"reset", SimFaultKind::Reset},
+        {"stall", SimFaultKind::Stall},     {"short", SimFaultKind::ShortBody},
+        {"notjpeg", SimFaultKind::NotJpeg}, {"empty", SimFaultKind::EmptyBody},
+        {"huge", SimFaultKind::HugeBody},
     };
     const auto found = names.find(text);
     if (found == names.end())

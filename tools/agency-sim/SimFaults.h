@@ -18,6 +18,7 @@
 enum class SimFaultKind {
     NotFound,    // status 404
     ServerError, // status 500
+    Unavailable, // status 503
     Reset,       // the connection is reset (the client sees ECONNRESET)
     Stall,       // no answer until the stall time has passed
     ShortBody,   // the real body cut to 999 bytes
@@ -26,7 +27,7 @@ enum class SimFaultKind {
     HugeBody,    // status 200 with 40 MB of zero bytes instead of the real body
 };
 
-// "404", "500", "reset", "stall", "short", "notjpeg", "empty", "huge".
+// "404", "500", "503", "reset", "stall", "short", "notjpeg", "empty", "huge".
 std::optional<SimFaultKind> ParseSimFaultKind(const std::string& text);
 
 class SimFaultTable {

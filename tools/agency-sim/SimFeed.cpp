@@ -22,6 +22,10 @@ std::string Area(const std::string& volcano) {
 }
 } // namespace
 
+std::string SimVolcanoCode(const std::string& volcano) {
+    return VolcanoCode(volcano);
+}
+
 std::string SimReportTitle(const SimReportOrder& order) {
     return order.Type == "VFVO50" ? "噴火警報・予報" : "噴火速報";
 }
@@ -47,8 +51,9 @@ std::string SimReportXml(const SimReportOrder& order, std::time_t issued) {
          "<PublishingOffice>気象庁地震火山部</PublishingOffice>\n</Control>\n";
     x += "<Head xmlns=\"http://xml.kishou.go.jp/jmaxml1/informationBasis1/\">\n<Title>" + title +
          "</Title>\n<ReportDateTime>" + XmlTime(issued) + "</ReportDateTime>\n<TargetDateTime>" +
-         XmlTime(issued - 60) + "</TargetDateTime>\n<EventID>" + VolcanoCode(v) +
-         "</EventID>\n<InfoType>" + order.InfoType + "</InfoType>\n<Serial/>\n<InfoKind>" + title +
+         XmlTime(issued - 60) + "</TargetDateTime>\n<EventID>" +
+         (order.EventId.empty() ? VolcanoCode(v) : order.EventId) + "</EventID>\n<InfoType>" +
+         order.InfoType + "</InfoType>\n<Serial/>\n<InfoKind>" + title +
          "</InfoKind>\n<InfoKindVersion>1.0_0</InfoKindVersion>\n<Headline>\n<Text>" + headline +
          "</Text>\n";
     if (!withdrawal)

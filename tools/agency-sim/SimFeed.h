@@ -13,6 +13,8 @@ struct SimReportOrder {
     std::string Status = "通常";   // 訓練, 試験
     std::string InfoType = "発表"; // 訂正, 取消
     int Level = 3;                 // VFVO50: 1 to 5; 0 for a volcano without levels
+    // Head/EventID; empty for the volcano's code, as an eruption warning carries it.
+    std::string EventId;
 };
 
 struct SimFeedEntry {
@@ -24,6 +26,8 @@ struct SimFeedEntry {
     std::time_t Updated;
 };
 
+// The volcano's code in the reports: the number of its first camera in the catalogue.
+std::string SimVolcanoCode(const std::string& volcano);
 // The report's entry title: 噴火速報, 噴火警報・予報.
 std::string SimReportTitle(const SimReportOrder& order);
 // The report text, issued at issued; an eruption bulletin's eruption a minute before.

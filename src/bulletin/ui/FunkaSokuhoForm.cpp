@@ -51,19 +51,28 @@ public:
 // A line of the XML feed, apart from the page's rows: it survives their clearing.
 class TFeedItem : public QTreeWidgetItem {
 public:
-    TFeedItem(TFeedLine line)
-        : QTreeWidgetItem(QStringList{line.Volcano + FeedLineMark, line.Kind, line.Time}),
-          Line(std::move(line)) {
-        const QString tip = Line.Title.join(QLatin1Char('\n'));
-        for (int column = 0; column < 3; ++column)
+    explicit TFeedItem(const TFeedLine& line) { Show(line); }
+    // Shows line in place of what the item showed; a withdrawn mark stays.
+    void Show(const TFeedLine& line) {
+        FLine = line;
+        setText(0, line.Volcano + FeedLineMark);
+        setText(1, line.Kind);
+        setText(2, line.Time);
+        const QString tip = line.Title.join(QLatin1Char('\n'));
+        for (int column = 0; column < 3; ++column) {
             setToolTip(column, tip);
-        // A drill or a test must never pass for a real bulletin.
-        if (Line.Drill)
-            for (int column = 0; column < 3; ++column)
-                setForeground(column, QColor(0x80, 0x80, 0x80));
+            // A drill or a test must never pass for a real bulletin.
+            setForeground(column, line.Drill ? QBrush(QColor(0x80, 0x80, 0x80)) : QBrush());
+        }
+        if (FWithdrawn || line.Withdrawn) {
+            FWithdrawn = false;
+            MarkWithdrawn();
+        }
     }
     void MarkWithdrawn() {
-        Withdrawn = true;
+        if (FWithdrawn)
+            return;
+        FWithdrawn = true;
         setText(1, text(1) + WithdrawnMark);
         for (int column = 0; column < 3; ++column) {
             QFont struck = font(column);
@@ -71,8 +80,11 @@ public:
             setFont(column, struck);
         }
     }
-    const TFeedLine Line;
-    bool Withdrawn = false;
+    const TFeedLine& Line() const { return FLine; }
+
+private:
+    TFeedLine FLine;
+    bool FWithdrawn = false;
 };
 
 QString Message(const std::exception& e) {
@@ -275,16 +287,27 @@ void TFunkaSokuhoForm::ClearList() {
             delete ListView1->takeTopLevelItem(i);
 }
 
-void TFunkaSokuhoForm::AddFeedLine(const TFeedLine& line) {
+void TFunkaSokuhoForm::AddFeedLine(const TFeedLine& line, bool replace) {
+    if (replace) {
+        // Newest first: the first line of the key from the top.
+        for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+            auto* item = dynamic_cast<TFeedItem*>(ListView1->topLevelItem(i));
+            if (item && item->Line().Key == line.Key && !item->Line().Withdrawal) {
+                item->Show(line);
+                return;
+            }
+        }
+    }
     ListView1->insertTopLevelItem(0, new TFeedItem(line));
 }
 
-void TFunkaSokuhoForm::MarkFeedWithdrawn(const QString& key) {
+void TFunkaSokuhoForm::MarkFeedWithdrawn(const QString& key, bool newestOnly) {
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         auto* item = dynamic_cast<TFeedItem*>(ListView1->topLevelItem(i));
-        if (item && item->Line.Key == key && !item->Withdrawn && !item->Line.Withdrawal) {
+        if (item && item->Line().Key == key && !item->Line().Withdrawal) {
             item->MarkWithdrawn();
-            return;
+            if (newestOnly)
+                return;
         }
     }
 }
@@ -332,9 +355,13 @@ void TFunkaSokuhoForm::ListReceived(const TSokuhoReply& reply,
                     PageControl1->setCurrentIndex(kDetailTab);
                     Announce(newest);
                 } else {
-                    RequestInfo(newest.URL, true, newest, finished, true);
+                    RequestInfo(newest.URL, TInfoMode::Announce, newest, finished, true);
                     announcing = true;
                 }
+            } else if (FTextPending) {
+                // The page of the bulletin announced without its text, once more.
+                RequestInfo(FTextPending->URL, TInfoMode::Fill, FTextPending, finished, true);
+                announcing = true;
             }
         } catch (const std::exception& e) {
             WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetList"), Message(e));
@@ -359,12 +386,12 @@ void TFunkaSokuhoForm::CheckTopRow(const TSokuhoRec& top) {
 }
 
 void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
-    RequestInfo(url, notify, std::nullopt, {}, false);
+    RequestInfo(url, notify ? TInfoMode::Announce : TInfoMode::Show, std::nullopt, {}, false);
 }
 
-void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify,
-                                   std::optional<TSokuhoRec> announced,
-                                   std::function<void()> finished, bool first) {
+void TFunkaSokuhoForm::RequestInfo(const QString& url, TInfoMode mode,
+                                   std::optional<TSokuhoRec> row, std::function<void()> finished,
+                                   bool first) {
     if (url.isEmpty()) {
         if (finished)
             finished();
@@ -372,13 +399,16 @@ void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify,
     }
     FRequests.Get(
         url,
-        [this] {
+        [this, mode] {
+            // The row shown for a bulletin whose text is late stays until the text is there.
+            if (mode == TInfoMode::Fill)
+                return;
             TitleBox->clear();
             BodyBox->clear();
         },
-        [this, notify, announced = std::move(announced),
+        [this, mode, row = std::move(row),
          finished = std::move(finished)](const TSokuhoReply& reply) {
-            InfoReceived(reply, notify, announced);
+            InfoReceived(reply, mode, row);
             Q_EMIT InfoFinished();
             if (finished)
                 finished();
@@ -390,32 +420,59 @@ void TFunkaSokuhoForm::RequestInfo(const QString& url, bool notify,
         });
 }
 
-void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, bool notify,
-                                    const std::optional<TSokuhoRec>& announced) {
+void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, TInfoMode mode,
+                                    const std::optional<TSokuhoRec>& row) {
     if (AppClosing)
         return;
+    const bool announcing = mode == TInfoMode::Announce && row;
     try {
-        if (!reply.Ok)
-            throw std::runtime_error(reply.Error.toStdString());
-        // Seen only now that its page has arrived: a failed download is announced next time.
-        if (announced && announced->DateTime > Settings().LastDateTime)
-            Settings().LastDateTime = announced->DateTime;
+        if (!reply.Ok) {
+            // Its first failure was logged when it was announced.
+            if (mode == TInfoMode::Fill)
+                return;
+            if (!announcing)
+                throw std::runtime_error(reply.Error.toStdString());
+            // A bulletin whose page fails must not stay silent: the row says what was issued,
+            // and its text follows when a later poll gets the page.
+            WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"), reply.Error);
+            if (row->DateTime > Settings().LastDateTime)
+                Settings().LastDateTime = row->DateTime;
+            ShowRow(*row);
+            PageControl1->setCurrentIndex(kDetailTab);
+            FTextPending = row;
+            Announce(row);
+            return;
+        }
+        if (announcing) {
+            if (row->DateTime > Settings().LastDateTime)
+                Settings().LastDateTime = row->DateTime;
+            FTextPending.reset();
+        }
         const TSokuhoInfo& info = reply.Info;
+        if (mode == TInfoMode::Fill) {
+            // Late text for the row already announced; nothing sounds or shows again.
+            FTextPending.reset();
+            if (!info.Body.isEmpty()) {
+                TitleBox->setPlainText(info.Title.join(QLatin1Char('\n')));
+                BodyBox->setPlainText(info.Body.join(QLatin1Char('\n')));
+            }
+            return;
+        }
         TitleBox->setPlainText(info.Title.join(QLatin1Char('\n')));
         BodyBox->setPlainText(info.Body.join(QLatin1Char('\n')));
         if (!info.Body.isEmpty()) {
             BodyBox->verticalScrollBar()->setValue(0);
-            if (notify)
-                Announce(announced);
+            if (mode == TInfoMode::Announce)
+                Announce(row);
             else
                 show();
-        } else if (notify && announced) {
+        } else if (announcing) {
             // A page in a markup this window cannot read must not silence the alarm: the row
             // itself says what was issued.
             WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"),
-                          QStringLiteral("No bulletin text found in ") + announced->URL);
-            ShowRow(*announced);
-            Announce(announced);
+                          QStringLiteral("No bulletin text found in ") + row->URL);
+            ShowRow(*row);
+            Announce(row);
         }
         PageControl1->setCurrentIndex(kDetailTab);
     } catch (const std::exception& e) {
@@ -447,8 +504,8 @@ void TFunkaSokuhoForm::ListView1DblClick() {
         if (const auto* item = dynamic_cast<const TSokuhoItem*>(selected.first()))
             GetInfo(item->Rec.URL, false);
         if (const auto* item = dynamic_cast<const TFeedItem*>(selected.first())) {
-            TitleBox->setPlainText(item->Line.Title.join(QLatin1Char('\n')));
-            BodyBox->setPlainText(item->Line.Body.join(QLatin1Char('\n')));
+            TitleBox->setPlainText(item->Line().Title.join(QLatin1Char('\n')));
+            BodyBox->setPlainText(item->Line().Body.join(QLatin1Char('\n')));
             PageControl1->setCurrentIndex(kDetailTab);
         }
     } catch (const std::exception& e) {

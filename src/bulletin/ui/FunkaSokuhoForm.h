@@ -57,10 +57,11 @@ public:
     void ClearList();
 
     // A line of the agency's XML feed, at the top of the list; it stays there when the page is
-    // polled again. A double click shows its text on the detail tab.
-    void AddFeedLine(const TFeedLine& line);
-    // Marks the newest feed line of key, not itself a withdrawal, as withdrawn.
-    void MarkFeedWithdrawn(const QString& key);
+    // polled again. A double click shows its text on the detail tab. With replace it takes the
+    // place of the newest line of its key that is not a withdrawal, where there is one.
+    void AddFeedLine(const TFeedLine& line, bool replace = false);
+    // Marks the feed lines of key that are not withdrawals as withdrawn: all, or the newest.
+    void MarkFeedWithdrawn(const QString& key, bool newestOnly = false);
 
     void Button1Click();
     void Button2Click();
@@ -97,11 +98,14 @@ private:
     void BuildControls();
     void ListReceived(const TSokuhoReply& reply, const std::function<void()>& finished);
     void CheckTopRow(const TSokuhoRec& top);
-    // announced: the row of the bulletin being announced, taken as seen once its page arrived.
-    void RequestInfo(const QString& url, bool notify, std::optional<TSokuhoRec> announced,
+    // What a bulletin page is asked for: a new bulletin to announce (row: the bulletin, taken as
+    // seen once its page was tried), a page to show (a double click), or the late text of the
+    // bulletin announced without it (row: that bulletin).
+    enum class TInfoMode { Announce, Show, Fill };
+    void RequestInfo(const QString& url, TInfoMode mode, std::optional<TSokuhoRec> row,
                      std::function<void()> finished, bool first);
-    void InfoReceived(const TSokuhoReply& reply, bool notify,
-                      const std::optional<TSokuhoRec>& announced);
+    void InfoReceived(const TSokuhoReply& reply, TInfoMode mode,
+                      const std::optional<TSokuhoRec>& row);
     // The row's own name, kind and time on the detail tab.
     void ShowRow(const TSokuhoRec& rec);
     // Sound and window for a new bulletin, unless it was announced already.
@@ -124,5 +128,7 @@ private:
     // The unreadable top row last logged, so that one row is logged once.
     QString FUnreadableTopRow;
     TAnnouncedBulletins* FAnnounced = nullptr;
+    // The bulletin announced while its page failed: its text is fetched at the next polls.
+    std::optional<TSokuhoRec> FTextPending;
     TSokuhoRequests FRequests;
 };

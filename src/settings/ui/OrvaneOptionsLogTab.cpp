@@ -30,6 +30,8 @@ QWidget* TOrvaneOptionsForm::BuildLogTab() {
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The box drops its oldest lines as the log does.
+    Memo1->setMaximumBlockCount(static_cast<int>(ActivityLog::MaxLines));
     column->addWidget(Memo1, 1);
 
     ActivityLog& log = TheActivityLog();
