@@ -195,10 +195,19 @@ TJpegDecodeResult decode(const unsigned char* data, size_t size, int scaleDenom,
         result.Error = messageOf(state->Err, "JPEG header unreadable");
         return result;
     }
+    // The stored size counts, not the scaled one: a reduced decode still reads every coefficient
+    // of the whole picture, and a progressive one holds them all in memory at once.
+    const qint64 storedWidth = state->Info.image_width;
+    const qint64 storedHeight = state->Info.image_height;
+    if (storedWidth * storedHeight > kMaxJpegPixels) {
+        result.Error =
+            QStringLiteral("JPEG picture too large: %1 x %2").arg(storedWidth).arg(storedHeight);
+        return result;
+    }
     const qint64 width = state->Info.output_width;
     const qint64 height = state->Info.output_height;
-    if (width <= 0 || height <= 0 || width * height > kMaxJpegPixels) {
-        result.Error = QStringLiteral("JPEG picture too large: %1 x %2").arg(width).arg(height);
+    if (width <= 0 || height <= 0) {
+        result.Error = QStringLiteral("JPEG picture has no pixels: %1 x %2").arg(width).arg(height);
         return result;
     }
     QImage picture(int(width), int(height), QImage::Format_BGR888);

@@ -5,8 +5,8 @@
 #include <QSize>
 #include <QString>
 
-// Largest picture the decoder accepts, in pixels of the decoded size; a header that promises
-// more is refused instead of asking for gigabytes.
+// Largest picture the decoder accepts, in pixels as stored, whatever the scale it is decoded at;
+// a header that promises more is refused instead of asking for gigabytes.
 constexpr qint64 kMaxJpegPixels = qint64(8192) * 8192;
 
 struct TJpegDecodeResult {

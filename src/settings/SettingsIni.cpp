@@ -2,6 +2,7 @@
 
 #include "common/ErrorLog.h"
 #include "common/ProgramFolders.h"
+#include "common/TextHelpers.h"
 #include "settings/ImageFolderRule.h"
 #include "settings/OptionValues.h"
 #include "settings/Password.h"
@@ -42,8 +43,12 @@ QString SettingsFolderOf(const IniFile& ini) {
     return QFileInfo(ini.FileName()).absolutePath();
 }
 
+// Until none is left: removing one can join the text around it into another.
 QString WithoutIndexPage(QString url) {
-    return url.remove(QStringLiteral("index.html"));
+    const QString page = QStringLiteral("index.html");
+    while (url.contains(page))
+        url.remove(page);
+    return url;
 }
 
 // Runs one key's step; a failure is logged and touches no other key.
@@ -77,6 +82,10 @@ QString JoinCommaList(const QStringList& entries) {
     QString value;
     for (const QString& entry : entries)
         value += entry + QLatin1Char(',');
+    // Reading trims blanks and control characters off the value's ends: a first entry that
+    // begins with one keeps it behind an empty field, which reading gives back as an empty entry.
+    if (TrimBlanks(value) != value)
+        value.prepend(QLatin1Char(','));
     return value;
 }
 

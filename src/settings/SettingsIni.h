@@ -26,7 +26,8 @@ void ResetSettingsToDefaults(TSettings& s);
 QString ImageFolderSetting(const IniFile& ini);
 
 // Comma lists as stored: each entry followed by a comma; reading drops only the empty text after
-// the last comma.
+// the last comma. A first entry beginning with a blank or a control character is written after
+// an empty field, so that the trimming of the value leaves it whole.
 QStringList SplitCommaList(const QString& value);
 QString JoinCommaList(const QStringList& entries);
 // "$" and at least six upper-case hexadecimal digits.

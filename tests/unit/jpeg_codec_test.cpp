@@ -145,3 +145,23 @@ TEST(JpegCodec, BrokenInputFailsWithAMessage) {
         EXPECT_FALSE(decoded.Error.isEmpty());
     }
 }
+
+// A few hundred bytes can promise a picture of 65,000 pixels a side: decoded at a reduced scale
+// it would still be read whole, and a progressive file would first fill gigabytes with its
+// coefficients. The stored size decides, at every scale.
+TEST(JpegCodec, PictureStoredTooLargeIsRefusedAtEveryScale) {
+    QByteArray oversized = EncodeJpeg(gradient(64, 48), 90);
+    const qsizetype sof = oversized.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    oversized[sof + 5] = '\xFD'; // height 0xFDxx
+    oversized[sof + 7] = '\xFF'; // width 0xFFxx
+    for (const int scale : {1, 2, 4, 8}) {
+        const TJpegDecodeResult decoded = DecodeJpeg(oversized, scale);
+        EXPECT_FALSE(decoded.ok()) << scale;
+        EXPECT_TRUE(decoded.Error.startsWith(QStringLiteral("JPEG picture too large")))
+            << scale << ": " << decoded.Error.toStdString();
+    }
+    const TJpegDecodeResult thumbnail = DecodeJpegAtLeast(oversized, QSize(80, 60));
+    EXPECT_TRUE(thumbnail.Error.startsWith(QStringLiteral("JPEG picture too large")))
+        << thumbnail.Error.toStdString();
+}

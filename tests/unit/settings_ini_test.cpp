@@ -126,6 +126,8 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
         {"user agent absent", "Http", "UserAgent", std::nullopt, agent, "Orvane v1", "Orvane v1"},
         {"sokuho index page", "Sokuho", "URL", base + "funkasokuho/index.html", sokuho,
          base + "funkasokuho/", base + "funkasokuho/"},
+        {"sokuho index page left by removing one", "Sokuho", "URL", base + "index.htindex.htmlml",
+         sokuho, base, base},
         {"sokuho index page upper case", "Sokuho", "URL", base + "INDEX.HTML", sokuho,
          base + "INDEX.HTML", base + "INDEX.HTML"},
         {"sokuho absent", "Sokuho", "URL", std::nullopt, sokuho, DefaultSokuhoURL(),
@@ -247,6 +249,46 @@ TEST(SettingsIni, EveryStoredValueSurvivesAReadAndASave) {
     QByteArray expected = content;
     expected.replace("LastVols=B,C,,,", "LastVols=B,C,");
     EXPECT_EQ(ReadWholeFile(f.ini), expected);
+}
+
+// Whatever the file holds, the next start reads what this one saved: the same cameras, and the
+// same file when saved again.
+TEST(SettingsIni, WhatIsSavedReadsBackTheSame) {
+    struct Case {
+        const char* name;
+        QByteArray stored;
+        QStringList lastVols;
+    };
+    const Case cases[] = {
+        {"control character after an empty field, bare carriage return line end",
+         QByteArray("[Frame]\rLastVols=,\x10s"),
+         {QStringLiteral("\x10s")}},
+        {"name of blanks and control characters only",
+         QByteArray("[Frame]\nLastVols=, \x10,A"),
+         {QStringLiteral(" \x10"), QStringLiteral("A")}},
+        {"padded names behind empty fields",
+         QByteArray("[Frame]\r\nLastVols=,,\t浅間山 ,\x7f桜島\x01,,\r\n"),
+         {QStringLiteral("\t浅間山 "), QStringLiteral("\x7f桜島\x01")}},
+        {"recent list with empty and padded names",
+         QByteArray("[Frame]\rRecentVols=\x01, A,,\x02\r\rLastVols=\r"),
+         {}},
+        {"index page that removing one leaves",
+         QByteArray("[Sokuho]\nURL=index.htindex.htmlml"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SettingsFixture f;
+        RoundTrip first;
+        ReadAndSave(f.ini, c.stored, first);
+        const QByteArray saved = ReadWholeFile(f.ini);
+        RoundTrip second;
+        ReadAndSave(f.ini, QByteArray(), second);
+        EXPECT_EQ(first.lastVols, c.lastVols) << c.name;
+        EXPECT_EQ(second.lastVols, first.lastVols) << c.name;
+        EXPECT_EQ(second.settings.RecentVolsList, first.settings.RecentVolsList) << c.name;
+        EXPECT_EQ(second.settings.SokuhoURL.get(), first.settings.SokuhoURL.get()) << c.name;
+        EXPECT_EQ(ReadWholeFile(f.ini), saved) << c.name;
+    }
 }
 
 TEST(SettingsIni, SiteGivenOnTheCommandLineHoldsForTheRunAndLeavesTheStoredAddresses) {
@@ -465,6 +507,10 @@ TEST(SettingsIni, CommaListsFollowTheStoredForm) {
     EXPECT_EQ(JoinCommaList({QStringLiteral("B"), QStringLiteral("C"), {}, {}}),
               QStringLiteral("B,C,,,"));
     EXPECT_EQ(JoinCommaList({{}, {}, {}, {}}), QStringLiteral(",,,,"));
+    // A first name that the trimming of the value would cut goes behind an empty field.
+    EXPECT_EQ(JoinCommaList({QStringLiteral(" 浅間山"), {}, {}, {}}),
+              QStringLiteral(", 浅間山,,,,"));
+    EXPECT_EQ(JoinCommaList({QStringLiteral("\x10s")}), QStringLiteral(",\x10s,"));
     EXPECT_EQ(ColorToIniText(0xFF2020), QStringLiteral("$FF2020"));
     EXPECT_EQ(ColorToIniText(0xff), QStringLiteral("$0000FF"));
 }
