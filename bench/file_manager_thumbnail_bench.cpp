@@ -3,10 +3,10 @@
 // each folder size. Scaling saves the inverse DCT, the upsampling and the colour conversion, not
 // the Huffman decoding of every coefficient, so the gain shrinks as a picture's noise grows.
 #include "BenchPicture.h"
-#include "browser/SavedPictures.h"
 #include "browser/Thumbnail.h"
 #include "camera/OrvaneAccessThumbnail.h"
 #include "imaging/JpegCodec.h"
+#include "store/SavedPictures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

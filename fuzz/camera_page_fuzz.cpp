@@ -1,8 +1,8 @@
 // Any bytes as a camera page: decode to lines, pick the picture names and judge them as file
 // names.
 #include "camera/CameraPage.h"
-#include "camera/SafeFileName.h"
 #include "http/HttpReplyLines.h"
+#include "store/SafeFileName.h"
 
 #include <QByteArray>
 #include <cstddef>

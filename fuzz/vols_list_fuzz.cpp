@@ -1,7 +1,7 @@
 // Any bytes as the camera list page: every camera kept must have a name usable as a folder.
-#include "camera/SafeFileName.h"
 #include "camera/VolsListParser.h"
 #include "http/HttpReplyLines.h"
+#include "store/SafeFileName.h"
 
 #include <QByteArray>
 #include <cstddef>

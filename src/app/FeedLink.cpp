@@ -1,10 +1,10 @@
 #include "app/FeedLink.h"
 
-#include "app/OrvaneraForm.h"
-#include "app/SelectVolForm.h"
-#include "bulletin/ui/FunkaSokuhoForm.h"
+#include "alarm/SoundPlayer.h"
+#include "gui/bulletin/FunkaSokuhoForm.h"
+#include "gui/strip/OrvaneraForm.h"
+#include "gui/strip/SelectVolForm.h"
 #include "settings/Settings.h"
-#include "sound/SoundPlayer.h"
 
 #include <QTabWidget>
 

@@ -2,7 +2,7 @@
 // Where the agency's XML feed reaches the windows: lines and notices in the bulletin window, the
 // sound, the tray, the level badges of the tiles and the selection dialog, and the camera an
 // eruption opens with its pictures kept apart.
-#include "feed/EruptionPictures.h"
+#include "alarm/EruptionPictures.h"
 #include "feed/FeedMonitor.h"
 
 #include <QObject>

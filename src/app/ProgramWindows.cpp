@@ -1,18 +1,18 @@
 #include "app/ProgramWindows.h"
 
 #include "app/FeedLink.h"
-#include "app/OrvaneraForm.h"
-#include "app/SelectVolForm.h"
-#include "browser/ui/FileManagerForm.h"
-#include "browser/ui/FileManagerViewerForm.h"
-#include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/CatalogueLoader.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
-#include "settings/ui/OrvaneOptionsForm.h"
-#include "viewers/HistogramForm.h"
-#include "viewers/LargeImageForm.h"
+#include "gui/browser/FileManagerForm.h"
+#include "gui/browser/FileManagerViewerForm.h"
+#include "gui/bulletin/FunkaSokuhoForm.h"
+#include "gui/settings/OrvaneOptionsForm.h"
+#include "gui/strip/OrvaneraForm.h"
+#include "gui/strip/SelectVolForm.h"
+#include "gui/viewers/HistogramForm.h"
+#include "gui/viewers/LargeImageForm.h"
 
 #include <QLabel>
 

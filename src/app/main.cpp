@@ -1,16 +1,16 @@
 // The program's entry: options, the windows (ProgramWindows), the message loop, and the windows'
 // destruction when it ends.
 #include "app/JapaneseQtTexts.h"
-#include "app/OrvaneraForm.h"
 #include "app/ProgramWindows.h"
+#include "app/StartOptions.h"
 #include "app/TerminationSignals.h"
+#include "app/TimelapseCommand.h"
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
 #include "common/FreeMemory.h"
 #include "common/ProgramFolders.h"
+#include "gui/strip/OrvaneraForm.h"
 #include "settings/Settings.h"
-#include "settings/StartOptions.h"
-#include "timelapse/TimelapseCommand.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -1,6 +1,6 @@
 #pragma once
 // Which picture of a camera page the hourly archiver keeps: the earliest of the current hour.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // When the hourly archiver runs: once an hour at one minute from 15 to 35, chosen at its start.
 // Times are wall-clock readings (TDateTime); tests put in their own clock and random minute.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QDateTime>
 

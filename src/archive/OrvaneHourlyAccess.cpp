@@ -1,7 +1,6 @@
 #include "archive/OrvaneHourlyAccess.h"
 
 #include "archive/HourPicturePick.h"
-#include "archive/HourPictureSave.h"
 #include "archive/InterfaceThreadCall.h"
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
@@ -10,6 +9,7 @@
 #include "http/Http.h"
 #include "http/HttpStop.h"
 #include "settings/Settings.h"
+#include "store/HourPictureSave.h"
 
 #include <algorithm>
 

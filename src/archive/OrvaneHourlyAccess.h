@@ -3,8 +3,8 @@
 // starts, asks for the page of every catalogued camera and saves the earliest picture of the
 // current hour into the camera's day folder, whether or not the camera is open in a tile.
 #include "archive/HourlySchedule.h"
+#include "common/DateTime.h"
 #include "common/StopSignal.h"
-#include "dates/DateTime.h"
 #include "http/HttpClient.h"
 
 #include <QObject>

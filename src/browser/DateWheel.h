@@ -1,7 +1,7 @@
 #pragma once
 // The date arithmetic and the layout of the date-time wheel panel: four columns (year, month,
 // day, hour), each stepped by the mouse wheel on its own. Pure functions, tested without windows.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 #include "strip/WindowGeometry.h"
 
 enum class TWheelColumn { None, Year, Month, Day, Hour };

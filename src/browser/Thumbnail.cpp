@@ -1,8 +1,8 @@
 #include "browser/Thumbnail.h"
 
 #include "camera/OrvaneAccessThumbnail.h"
-#include "camera/SavedPictureRead.h"
 #include "imaging/JpegCodec.h"
+#include "store/SavedPictureRead.h"
 
 TThumbnailResult GetThumbnail(const QString& path) {
     const TSavedPictureBytes file = ReadSavedPicture(path);

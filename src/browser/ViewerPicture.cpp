@@ -1,8 +1,8 @@
 #include "browser/ViewerPicture.h"
 
-#include "camera/SavedPictureRead.h"
 #include "common/ErrorLog.h"
 #include "imaging/JpegCodec.h"
+#include "store/SavedPictureRead.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One eruption bulletin as the agency's bulletin list shows it.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 

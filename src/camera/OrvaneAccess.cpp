@@ -6,8 +6,8 @@
 #include "common/FreeMemory.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
-#include "retention/FreeSpaceGuard.h"
 #include "settings/Settings.h"
+#include "store/FreeSpaceGuard.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "camera/OrvaneAccessThumbnail.h"
 #include "common/ErrorLog.h"
-#include "common/Folders.h"
 #include "imaging/JpegCodec.h"
 #include "settings/Settings.h"
+#include "store/DatedFolders.h"
 
 TPictureHandling PictureHandlingFromSettings(const QString& volName) {
     TSettings& settings = Settings();

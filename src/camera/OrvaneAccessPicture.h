@@ -1,8 +1,8 @@
 #pragma once
 // What the camera fetch thread does with a downloaded picture: decode it, make the thumbnail and
 // save the file.
-#include "camera/PictureFile.h"
 #include "common/ImageRec.h"
+#include "store/PictureFile.h"
 
 #include <QByteArray>
 #include <QString>

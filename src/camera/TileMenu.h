@@ -1,6 +1,6 @@
 #pragma once
 // What a click on a tile's menu bar does, and the texts a tile shows.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 #include "strip/MenuBand.h"
 
 #include <QString>

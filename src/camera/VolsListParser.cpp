@@ -1,7 +1,7 @@
 #include "camera/VolsListParser.h"
 
-#include "camera/SafeFileName.h"
 #include "common/TextHelpers.h"
+#include "store/SafeFileName.h"
 
 namespace {
 const QString Marker = QStringLiteral("chkBoxOff();slctCAM(");

@@ -1,7 +1,7 @@
 #pragma once
 // How one download cycle of a tile's fetch thread ended, for the tile to show when its camera
 // cannot be reached.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <QtGlobal>

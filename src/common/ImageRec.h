@@ -1,6 +1,6 @@
 #pragma once
 // One downloaded camera picture on its way from the fetch thread to its tile.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QByteArray>
 #include <QImage>

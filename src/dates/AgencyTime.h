@@ -2,7 +2,7 @@
 // The agency's clock. Picture names, camera pages and bulletins carry Japan time (Asia/Tokyo,
 // UTC+9 all year: Japan keeps no daylight saving), whatever zone this machine is set to. Every
 // comparison of "now" with one of those times reads now here; schedules the user sees stay local.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 // Japan's offset from UTC, in seconds.
 constexpr int AgencyUtcOffsetSeconds = 9 * 3600;

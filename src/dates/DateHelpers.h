@@ -1,6 +1,6 @@
 #pragma once
 // Reading the date-times found in picture file names and bulletin pages. 0 means no time.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 

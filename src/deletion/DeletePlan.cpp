@@ -1,9 +1,9 @@
 #include "deletion/DeletePlan.h"
 
-#include "camera/SafeFileName.h"
 #include "common/ErrorLog.h"
-#include "common/EruptionFolder.h"
-#include "deletion/PictureNames.h"
+#include "store/EruptionFolder.h"
+#include "store/PictureNames.h"
+#include "store/SafeFileName.h"
 
 #include <QDir>
 #include <algorithm>

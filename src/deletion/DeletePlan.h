@@ -4,8 +4,8 @@
 // system's own byte names. Nothing outside the plan's root is touched: links are never followed,
 // a folder reached through a link is not entered, and every file that stays behind is reported.
 // Serves the browser's delete buttons, the retention rules and the deletion at exit.
-#include "dates/DateTime.h"
-#include "deletion/TreeWalk.h"
+#include "common/DateTime.h"
+#include "store/TreeWalk.h"
 
 #include <QString>
 #include <filesystem>

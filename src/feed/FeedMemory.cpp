@@ -1,8 +1,8 @@
 #include "feed/FeedMemory.h"
 
+#include "common/DateTime.h"
 #include "common/ErrorLog.h"
 #include "dates/AgencyTime.h"
-#include "dates/DateTime.h"
 #include "feed/FeedXml.h"
 #include "settings/IniFile.h"
 

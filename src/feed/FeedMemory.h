@@ -4,7 +4,7 @@
 // alert level, the eruption bulletins by event (announced, withdrawn) and the bulletins
 // announced. Every change is written into the settings object at once, so that whenever the
 // file is saved it holds the current state. Interface thread only.
-#include "bulletin/AnnouncedBulletins.h"
+#include "alarm/AnnouncedBulletins.h"
 #include "feed/AlertLevels.h"
 #include "feed/FeedEvents.h"
 

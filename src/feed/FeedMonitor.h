@@ -3,7 +3,7 @@
 // while the feed is switched on, lists every report it brings, announces a real eruption bulletin
 // once per event (a drill or a test never sounds, a withdrawn one never), marks a withdrawn one,
 // keeps each volcano's alert level and remembers all of it for the next start.
-#include "bulletin/AnnouncedBulletins.h"
+#include "alarm/AnnouncedBulletins.h"
 #include "feed/AlertLevels.h"
 #include "feed/FeedLine.h"
 #include "feed/FeedWatcher.h"

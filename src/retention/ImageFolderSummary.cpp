@@ -1,8 +1,8 @@
 #include "retention/ImageFolderSummary.h"
 
 #include "deletion/DeletePlan.h"
-#include "retention/FreeSpace.h"
-#include "retention/ImageFolderScan.h"
+#include "store/FreeSpace.h"
+#include "store/ImageFolderScan.h"
 
 #include <QLocale>
 

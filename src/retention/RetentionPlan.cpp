@@ -1,7 +1,7 @@
 #include "retention/RetentionPlan.h"
 
-#include "deletion/PictureNames.h"
-#include "retention/FreeSpace.h"
+#include "store/FreeSpace.h"
+#include "store/PictureNames.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 // The retention rules: which of the program's pictures go. A picture's age is its name's time
 // against now, both on the agency's clock.
 #include "deletion/DeletePlan.h"
-#include "retention/ImageFolderScan.h"
+#include "store/ImageFolderScan.h"
 
 #include <optional>
 

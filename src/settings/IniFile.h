@@ -1,7 +1,7 @@
 #pragma once
 // The settings file held in memory: a Windows-style INI file of sections and key=value lines,
 // read whole at start and rewritten whole at exit.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <QStringConverter>

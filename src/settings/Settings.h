@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide settings values. Written on the interface thread only; numbers and flags are
 // atomics and texts are LockedText, so the fetch threads may read them at any time.
+#include "common/DateTime.h"
 #include "common/LockedText.h"
-#include "dates/DateTime.h"
 
 #include <QStringList>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 // The time written into the lower right corner of each frame. Drawn with a small built-in pixel
 // font: the command line runs without a window system, where Qt has no fonts.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QImage>
 #include <QString>

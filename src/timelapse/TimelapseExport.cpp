@@ -1,11 +1,11 @@
 #include "timelapse/TimelapseExport.h"
 
-#include "camera/SavedPictureRead.h"
 #include "common/ErrorLog.h"
-#include "deletion/TreeWalk.h"
 #include "imaging/JpegCodec.h"
+#include "store/PictureRange.h"
+#include "store/SavedPictureRead.h"
+#include "store/TreeWalk.h"
 #include "timelapse/TimelapseFrame.h"
-#include "timelapse/TimelapseFrames.h"
 #include "timelapse/TimelapsePartFile.h"
 #include "timelapse/TimelapseWriter.h"
 

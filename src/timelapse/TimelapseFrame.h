@@ -1,6 +1,6 @@
 #pragma once
 // One saved picture made into a timelapse frame.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QImage>
 #include <QSize>

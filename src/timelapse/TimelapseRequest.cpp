@@ -1,8 +1,8 @@
 #include "timelapse/TimelapseRequest.h"
 
-#include "camera/SafeFileName.h"
-#include "common/EruptionFolder.h"
 #include "common/ProgramFolders.h"
+#include "store/EruptionFolder.h"
+#include "store/SafeFileName.h"
 
 #include <QFileInfo>
 

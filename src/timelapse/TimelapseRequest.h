@@ -1,7 +1,7 @@
 #pragma once
 // What one timelapse export is asked to make: a camera's saved pictures between two agency times,
 // as an H.264 video or an animated GIF.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 

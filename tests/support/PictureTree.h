@@ -2,7 +2,7 @@
 // Large saved-picture trees made quickly, for the tests and the benchmark of the retention pass
 // and the image folder's count: tile pictures every two minutes, thirty to an hour folder, the
 // cameras taking turns. The files are sparse: they take their size without filling the disk.
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixtures of the tests.
 #include "camera/TileFetcher.h"
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QByteArray>
 #include <QFileDevice>

@@ -7,10 +7,10 @@
 //   strip clicked: above|below          strip clicked, active: dialog|strip|other
 //   settings opened: above|below        settings transient for strip: yes|no
 // Exit code 0 when it could observe, 2 when it could not (no X server, no window manager).
-#include "app/OrvaneraForm.h"
-#include "app/SelectVolForm.h"
 #include "common/AppGlobals.h"
-#include "settings/ui/OrvaneOptionsForm.h"
+#include "gui/settings/OrvaneOptionsForm.h"
+#include "gui/strip/OrvaneraForm.h"
+#include "gui/strip/SelectVolForm.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 // The level dialog with its message boxes collected instead of shown.
-#include "viewers/HistogramForm.h"
+#include "gui/viewers/HistogramForm.h"
 
 #include <QStringList>
 

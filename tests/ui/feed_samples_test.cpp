@@ -2,12 +2,12 @@
 // which lines and marks the bulletin window shows, and which alert levels stay. The reports are
 // handed over as polls of the watcher would hand them; no network is involved.
 #include "TestSupport.h"
-#include "bulletin/ui/FunkaSokuhoForm.h"
+#include "alarm/SoundPlayer.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
+#include "gui/bulletin/FunkaSokuhoForm.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "sound/SoundPlayer.h"
 
 #include <QRegularExpression>
 #include <QTreeWidget>

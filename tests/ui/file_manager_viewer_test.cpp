@@ -1,6 +1,6 @@
 #include "TestPictures.h"
 #include "TestSupport.h"
-#include "browser/ui/FileManagerViewerForm.h"
+#include "gui/browser/FileManagerViewerForm.h"
 #include "imaging/JpegCodec.h"
 #include "settings/IniFile.h"
 

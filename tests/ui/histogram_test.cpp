@@ -1,8 +1,8 @@
+#include "gui/viewers/HistogramForm.h"
+#include "gui/viewers/LargeImageForm.h"
 #include "imaging/JpegCodec.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "viewers/HistogramForm.h"
-#include "viewers/LargeImageForm.h"
 
 #include "JpegRecord.h"
 #include "TestHistogramForm.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in camera tile that records what the main window asks of it, and helpers that drive
 // the main window with mouse events.
-#include "app/OrvaneraForm.h"
 #include "common/HandOver.h"
+#include "gui/strip/OrvaneraForm.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -6,8 +6,8 @@
 #include "common/FetchedImages.h"
 #include "dates/AgencyTime.h"
 #include "main_window_fakes.h"
-#include "retention/FreeSpaceGuard.h"
 #include "settings/Settings.h"
+#include "store/FreeSpaceGuard.h"
 
 #include <QDir>
 #include <QEventLoop>

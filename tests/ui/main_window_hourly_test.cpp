@@ -3,9 +3,9 @@
 #include "AgencySim.h"
 #include "SimCatalogue.h"
 #include "TestSupport.h"
-#include "app/OrvaneraForm.h"
-#include "app/SelectVolForm.h"
 #include "common/AppGlobals.h"
+#include "gui/strip/OrvaneraForm.h"
+#include "gui/strip/SelectVolForm.h"
 #include "settings/Settings.h"
 
 #include <QElapsedTimer>

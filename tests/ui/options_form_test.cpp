@@ -3,15 +3,15 @@
 // the shortcut buttons and the sound player it owns.
 #include "SoundFileWriter.h"
 #include "TestSupport.h"
-#include "bulletin/ui/FunkaSokuhoForm.h"
 #include "common/ActivityLog.h"
+#include "gui/bulletin/FunkaSokuhoForm.h"
+#include "gui/settings/OrvaneOptionsForm.h"
+#include "gui/widgets/UpDown.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
 #include "settings/UserAgents.h"
-#include "settings/ui/OrvaneOptionsForm.h"
 #include "sound/AudioEx.h"
-#include "widgets/UpDown.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -2,11 +2,11 @@
 // thread of its own, and the folders that cannot be the image folder.
 #include "TestSupport.h"
 #include "dates/AgencyTime.h"
+#include "gui/settings/OrvaneOptionsForm.h"
 #include "retention/RetentionRunner.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
-#include "settings/ui/OrvaneOptionsForm.h"
 
 #include <QDir>
 #include <QFile>

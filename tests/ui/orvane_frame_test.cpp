@@ -2,10 +2,10 @@
 #include "TestHistogramForm.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
-#include "app/OrvaneFrame.h"
+#include "gui/strip/OrvaneFrame.h"
+#include "gui/viewers/LargeImageForm.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "viewers/LargeImageForm.h"
 
 #include <QPainter>
 #include <QPushButton>

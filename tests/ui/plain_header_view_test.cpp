@@ -1,4 +1,4 @@
-#include "widgets/PlainHeaderView.h"
+#include "gui/widgets/PlainHeaderView.h"
 
 #include <QFont>
 #include <QTreeWidget>

@@ -2,15 +2,15 @@
 // missing connection between them fails.
 #include "AgencySim.h"
 #include "TestSupport.h"
-#include "app/OrvaneraForm.h"
 #include "app/ProgramWindows.h"
-#include "app/SelectVolForm.h"
-#include "browser/ui/FileManagerForm.h"
-#include "bulletin/ui/FunkaSokuhoForm.h"
 #include "camera/GetVolsList.h"
 #include "feed/FeedMonitor.h"
+#include "gui/browser/FileManagerForm.h"
+#include "gui/bulletin/FunkaSokuhoForm.h"
+#include "gui/settings/OrvaneOptionsForm.h"
+#include "gui/strip/OrvaneraForm.h"
+#include "gui/strip/SelectVolForm.h"
 #include "settings/Settings.h"
-#include "settings/ui/OrvaneOptionsForm.h"
 
 #include <QCheckBox>
 #include <QLabel>

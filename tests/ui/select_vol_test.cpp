@@ -1,7 +1,7 @@
 #include "AgencySim.h"
 #include "SimCatalogue.h"
 #include "TestSupport.h"
-#include "app/SelectVolForm.h"
+#include "gui/strip/SelectVolForm.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 

@@ -2,13 +2,13 @@
 // asked to play.
 #include "AgencySim.h"
 #include "TestSupport.h"
-#include "bulletin/ui/FunkaSokuhoForm.h"
+#include "alarm/SoundPlayer.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
+#include "gui/bulletin/FunkaSokuhoForm.h"
 #include "http/HttpConfig.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "sound/SoundPlayer.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

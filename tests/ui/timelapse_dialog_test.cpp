@@ -1,12 +1,12 @@
 // The browser's "タイムラプス" button and its dialog, with the export on its own thread.
 #include "TestSupport.h"
-#include "browser/ui/DateTimePanel.h"
-#include "browser/ui/FileManagerForm.h"
 #include "camera/GetVolsList.h"
+#include "gui/browser/DateTimePanel.h"
+#include "gui/browser/FileManagerForm.h"
+#include "gui/timelapse/TimelapseDialog.h"
 #include "imaging/JpegCodec.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "timelapse/ui/TimelapseDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // One eruption reported by the bulletin page and by the XML feed is announced once.
-#include "bulletin/AnnouncedBulletins.h"
+#include "alarm/AnnouncedBulletins.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // are read through the saved-picture reader: what only has a picture's name in the camera's
 // folders is neither read nor linked into the eruption folder.
 #include "TestSupport.h"
+#include "alarm/EruptionPictures.h"
 #include "common/ImageRec.h"
 #include "dates/AgencyTime.h"
-#include "feed/EruptionPictures.h"
-#include "retention/FreeSpaceGuard.h"
 #include "settings/Settings.h"
+#include "store/FreeSpaceGuard.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "common/Folders.h"
+#include "store/DatedFolders.h"
 
 #include <ctime>
 #include <gtest/gtest.h>

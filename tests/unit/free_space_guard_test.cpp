@@ -2,12 +2,12 @@
 // is read at most once a minute, and the pictures of the tiles and of the hourly archive are not
 // written while it stops them.
 #include "TestSupport.h"
-#include "archive/HourPictureSave.h"
 #include "camera/OrvaneAccessPicture.h"
 #include "dates/DateHelpers.h"
 #include "imaging/JpegCodec.h"
-#include "retention/FreeSpace.h"
-#include "retention/FreeSpaceGuard.h"
+#include "store/FreeSpace.h"
+#include "store/FreeSpaceGuard.h"
+#include "store/HourPictureSave.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // keeps, and how that picture is saved.
 #include "TestSupport.h"
 #include "archive/HourPicturePick.h"
-#include "archive/HourPictureSave.h"
 #include "archive/HourlySchedule.h"
 #include "dates/DateHelpers.h"
 #include "imaging/JpegCodec.h"
+#include "store/HourPictureSave.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 #include "settings/IniFile.h"
 
 #include <QDir>

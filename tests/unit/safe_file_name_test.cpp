@@ -1,4 +1,4 @@
-#include "camera/SafeFileName.h"
+#include "store/SafeFileName.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,6 +1,6 @@
 // Reading saved pictures back: whatever lies under a picture's name, at most one picture's worth
 // is read, and the browser's thumbnails and viewer read through the same rule.
-#include "camera/SavedPictureRead.h"
+#include "store/SavedPictureRead.h"
 
 #include "TestPictures.h"
 #include "TestSupport.h"

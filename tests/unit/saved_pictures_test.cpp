@@ -1,4 +1,4 @@
-#include "browser/SavedPictures.h"
+#include "store/SavedPictures.h"
 
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "common/AppGlobals.h"
+#include "common/DateTime.h"
 #include "common/ErrorLog.h"
 #include "common/FetchedImages.h"
-#include "dates/DateTime.h"
 
 #include <QFile>
 #include <QRegularExpression>

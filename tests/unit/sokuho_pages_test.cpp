@@ -1,7 +1,7 @@
 // The bulletin list rows and the text block of a bulletin page.
 #include "TestSupport.h"
 #include "bulletin/SokuhoPages.h"
-#include "dates/DateTime.h"
+#include "common/DateTime.h"
 
 #include <gtest/gtest.h>
 

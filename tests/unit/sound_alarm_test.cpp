@@ -3,9 +3,9 @@
 // driver, whose samples are read back.
 #include "SoundFileWriter.h"
 #include "TestSupport.h"
+#include "alarm/SoundAlarm.h"
 #include "settings/Settings.h"
 #include "sound/AudioEx.h"
-#include "sound/SoundAlarm.h"
 #include "sound/SoundModule.h"
 
 #include <QDir>

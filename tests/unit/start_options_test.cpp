@@ -1,4 +1,4 @@
-#include "settings/StartOptions.h"
+#include "app/StartOptions.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "timelapse/TimelapseFrames.h"
+#include "store/PictureRange.h"
 
 #include "TestSupport.h"
-#include "deletion/TreeWalk.h"
+#include "store/TreeWalk.h"
 
 #include <QDir>
 #include <QFileInfo>

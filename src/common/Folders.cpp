@@ -1,9 +1,0 @@
-#include "common/Folders.h"
-
-QString HourFolder(const QString& base, TDateTime time) {
-    return base + QLatin1Char('/') + FormatDateTime(QStringLiteral("yyyy/MM/dd/hh"), time);
-}
-
-QString DayFolder(const QString& base, TDateTime time) {
-    return base + QLatin1Char('/') + FormatDateTime(QStringLiteral("yyyy/MM/dd"), time);
-}

@@ -1,0 +1,192 @@
+#pragma once
+// The settings dialog "設定": five tabs whose controls edit the settings in place, each writing
+// its setting the moment it changes, but for the 画像 tab's retention and free-space numbers,
+// which are stored by their "適用". The other "適用" buttons hand the layout to the main window
+// and the polling settings to the bulletin window. It owns the program's sound player, which the
+// bulletin window reaches through PlayFile, and shows the activity log.
+#include "alarm/SoundPlayer.h"
+#include "gui/widgets/ColorBox.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class IniFile;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class TAudioEx;
+class TSoundAlarm;
+class TImageFolderSummaryWorker;
+class TUpDown;
+
+// The choosers the dialog opens; tests answer them without a window.
+struct TOptionsHooks {
+    // The folder for the saved pictures; empty when the user cancels.
+    std::function<QString(QWidget* parent)> ChooseFolder;
+    // A sound file, starting in startFolder; empty when the user cancels.
+    std::function<QString(QWidget* parent, const QString& startFolder)> ChooseSoundFile;
+    TColorBox::TChooser ChooseColor;
+    // Warns the user: why a choice was refused, why the test play does not sound.
+    std::function<void(QWidget* parent, const QString& text)> Notice;
+};
+
+class TOrvaneOptionsForm : public QWidget, public TSoundPlayer {
+    Q_OBJECT
+
+public:
+    // FormCreate: places the dialog from section "OptionsForm" of ini, loads every control from
+    // the settings (ReadOptions), shows the first tab and creates the sound player. ini belongs to
+    // the caller and must outlive the dialog.
+    explicit TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks = {}, QWidget* parent = nullptr);
+    // FormDestroy: frees the sound player, then writes the position.
+    ~TOrvaneOptionsForm() override;
+
+    // Plays the file at the player's current volume; a missing file gives way to the program's
+    // own sound. Why it does not sound is told once per cause (SoundNotice).
+    void PlayFile(const QString& filename) override;
+
+    // The sound player; its volume changes only on a test play.
+    std::unique_ptr<TAudioEx> Audio;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+    // 基本
+    QCheckBox* SnapScreenBox = nullptr;
+    QGroupBox* FrameDirectionBox = nullptr;
+    QButtonGroup* FrameDirectionItems = nullptr;
+    TColorBox* FrameColorBox = nullptr;
+    QPushButton* Button4 = nullptr;
+    QCheckBox* CheckBox7 = nullptr;
+    QLineEdit* LabeledEdit1 = nullptr;
+    TUpDown* PlayIntervalBox = nullptr;
+    QCheckBox* PlayLoopBox = nullptr;
+    QLineEdit* LabeledEdit3 = nullptr;
+    TUpDown* AccessIntervalBox = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+
+    // 画像
+    QCheckBox* ImageAutoSaveBox = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QLabel* NextTimeBox = nullptr;
+    QLineEdit* LabeledEdit7 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QSpinBox* RetentionDaysBox = nullptr;
+    QSpinBox* RetentionMaxMBBox = nullptr;
+    QSpinBox* MinFreeMBBox = nullptr;
+    // Stores the three numbers above; enabled while one differs from its setting.
+    QPushButton* RetentionApplyButton = nullptr;
+    // The image folder's size, picture count and free space, counted when the tab is shown.
+    QLabel* ImageFolderInfo = nullptr;
+
+    // 噴火速報
+    QCheckBox* CheckBox6 = nullptr;
+    QLineEdit* LabeledEdit9 = nullptr;
+    QLineEdit* LabeledEdit8 = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QLineEdit* ButtonedEdit1 = nullptr;
+    QAction* ButtonedEdit1RightButton = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QAction* ToolButton1 = nullptr;
+    QAction* ToolButton2 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button9 = nullptr;
+    // The agency's XML feed: on or off, and its interval in seconds.
+    QCheckBox* FeedBox = nullptr;
+    QLineEdit* FeedIntervalEdit = nullptr;
+    TUpDown* FeedIntervalBox = nullptr;
+
+    // ネットワーク
+    QLineEdit* HomeURLBox = nullptr;
+    QLineEdit* ImageURLBox = nullptr;
+    QLineEdit* UserAgentBox = nullptr;
+    QAction* UserAgentBoxRightButton = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QLineEdit* LabeledEdit2 = nullptr;
+    QLineEdit* LabeledEdit4 = nullptr;
+    QLineEdit* LabeledEdit5 = nullptr;
+    QLineEdit* LabeledEdit6 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+
+    // ログ
+    QPushButton* Button2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+Q_SIGNALS:
+    // The main window's snapping to the screen edges follows the box at once.
+    void ScreenSnapChanged(bool snap);
+    // The 基本 tab's "適用": the main window lays its tiles out again.
+    void ResetWindowRequested();
+    // The 噴火速報 tab's "適用": the bulletin window and the XML feed take the polling settings.
+    void SokuhoParaChanged();
+    // "噴火速報ウィンドウを開く".
+    void SokuhoFormRequested();
+    // The bulletin sound cannot sound, said once for each cause: for the tray and the bulletin
+    // window's status line.
+    void SoundNotice(const QString& text);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget* BuildBasicTab();
+    QWidget* BuildImageTab();
+    QWidget* BuildSokuhoTab();
+    QWidget* BuildNetworkTab();
+    QWidget* BuildLogTab();
+    void BuildUserAgentList(QWidget* tab);
+    // A warning box, or the Notice hook where a test gives one.
+    void Warn(const QString& text);
+
+    void ReadOptions();
+    // Every control from the settings; each control's handler stores its value back.
+    void ShowSettings();
+
+    void Button3Click();
+    void PageControl1Change(int index);
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void RefreshImageFolderInfo();
+    void ShowRetentionSettings();
+    void ShowRetentionApplicable();
+    void RetentionApplyClick();
+    void ButtonedEdit1RightButtonClick();
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void Button10Click();
+    void RightButtonClick();
+    void ListView1SelectItem();
+    void Button2Click();
+
+    IniFile& FIni;
+    TOptionsHooks FHooks;
+    // Plays through Audio and tells why a sound cannot sound.
+    std::unique_ptr<TSoundAlarm> FAlarm;
+    std::unique_ptr<TImageFolderSummaryWorker> FFolderSummary;
+};

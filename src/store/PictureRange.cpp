@@ -1,0 +1,113 @@
+#include "store/PictureRange.h"
+
+#include "store/PictureNames.h"
+#include "store/TreeWalk.h"
+#include "timelapse/TimelapseRequest.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+bool IsRealFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+// The sub-folders of folder, not links, whose names have exactly digits digits, ascending, with
+// their numbers.
+std::vector<std::pair<int, fs::path>> NumberedFolders(const fs::path& folder, size_t digits) {
+    std::vector<std::pair<int, fs::path>> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().native();
+        if (name.size() != digits ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::error_code statusError;
+        if (fs::is_directory(it->symlink_status(statusError)))
+            found.emplace_back(std::stoi(name), it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+QDate DateOf(TDateTime time) {
+    return DateTimeToQDateTime(time).date();
+}
+
+// Everything directly inside folder named as a picture of day and of the minute range, of any
+// kind: a link or a folder under such a name is read, and refused, as a frame.
+void AddPictures(const fs::path& folder, QDate day, qint64 fromMinute, qint64 toMinute,
+                 std::vector<TTimelapseFrame>& frames) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const TDateTime time = PictureNameTime(it->path().filename().native(), true);
+        if (time == 0)
+            continue;
+        const qint64 minute = TimelapseMinute(time);
+        if (DateOf(time) == day && minute >= fromMinute && minute <= toMinute)
+            frames.push_back({it->path(), time});
+    }
+}
+} // namespace
+
+TTimelapseSource::TTimelapseSource(const QString& imageFolder, const QString& camera,
+                                   TDateTime from, TDateTime to)
+    : FFromMinute(TimelapseMinute(from)), FToMinute(TimelapseMinute(to)) {
+    const QDate first = DateOf(from);
+    const QDate last = DateOf(to);
+    if (imageFolder.isEmpty() || camera.isEmpty() || first > last)
+        return;
+    const fs::path cameraFolder = TextPath(imageFolder) / TextPath(camera);
+    if (!IsRealFolder(cameraFolder))
+        return;
+    for (const auto& [year, yearFolder] : NumberedFolders(cameraFolder, 4)) {
+        if (year < first.year() || year > last.year())
+            continue;
+        for (const auto& [month, monthFolder] : NumberedFolders(yearFolder, 2)) {
+            for (const auto& [day, dayFolder] : NumberedFolders(monthFolder, 2)) {
+                const QDate date(year, month, day);
+                if (date.isValid() && date >= first && date <= last)
+                    FDays.push_back({date, dayFolder});
+            }
+        }
+    }
+}
+
+std::vector<TTimelapseFrame> TTimelapseSource::FramesOfDay(int index) const {
+    const TDay& day = FDays.at(static_cast<size_t>(index));
+    std::vector<TTimelapseFrame> frames;
+    // The minute folders first: of a picture saved twice, the tile's copy is kept.
+    for (const auto& [hour, hourFolder] : NumberedFolders(day.Folder, 2))
+        if (hour <= 23)
+            AddPictures(hourFolder, day.Date, FFromMinute, FToMinute, frames);
+    AddPictures(day.Folder, day.Date, FFromMinute, FToMinute, frames);
+
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const TTimelapseFrame& a, const TTimelapseFrame& b) {
+                         if (a.Time != b.Time)
+                             return a.Time < b.Time;
+                         return a.Path.filename() < b.Path.filename();
+                     });
+    // One name is one picture: its copies lie next to each other now.
+    frames.erase(std::unique(frames.begin(), frames.end(),
+                             [](const TTimelapseFrame& a, const TTimelapseFrame& b) {
+                                 return a.Path.filename() == b.Path.filename();
+                             }),
+                 frames.end());
+    return frames;
+}
+
+std::vector<TTimelapseFrame> ListTimelapseFrames(const QString& imageFolder, const QString& camera,
+                                                 TDateTime from, TDateTime to) {
+    const TTimelapseSource source(imageFolder, camera, from, to);
+    std::vector<TTimelapseFrame> frames;
+    for (int day = 0; day < source.DayCount(); ++day) {
+        std::vector<TTimelapseFrame> ofDay = source.FramesOfDay(day);
+        frames.insert(frames.end(), std::make_move_iterator(ofDay.begin()),
+                      std::make_move_iterator(ofDay.end()));
+    }
+    return frames;
+}
