@@ -168,15 +168,6 @@ TDeletePlan PlanDeleteBefore(const QString& imageFolder, const QString& camera, 
     return plan;
 }
 
-fs::path ImageFolderRoot(const QString& imageFolder) {
-    if (imageFolder.isEmpty())
-        return {};
-    const fs::path folder = CleanTextPath(imageFolder);
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(folder, error);
-    return error ? folder : resolved;
-}
-
 TDeletePlan PlanProgramTreeDelete(const QString& imageFolder,
                                   const std::function<bool(const QString&)>& isCatalogued,
                                   const std::stop_token& stop) {

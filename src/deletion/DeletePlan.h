@@ -73,9 +73,6 @@ TDeletePlan PlanProgramTreeDelete(const QString& imageFolder,
                                   const std::function<bool(const QString&)>& isCatalogued,
                                   const std::stop_token& stop = {});
 
-// The image folder as the plans' root: links in its own path resolved, since the user chose it.
-std::filesystem::path ImageFolderRoot(const QString& imageFolder);
-
 struct TDeleteOutcome {
     int Deleted = 0;         // files removed
     int DeletedPictures = 0; // of those, pictures

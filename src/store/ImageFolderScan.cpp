@@ -1,7 +1,7 @@
 #include "store/ImageFolderScan.h"
 
-#include "deletion/DeletePlan.h"
 #include "store/PictureNames.h"
+#include "store/TreeWalk.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,6 @@
 
 #include "store/PictureNames.h"
 #include "store/TreeWalk.h"
-#include "timelapse/TimelapseRequest.h"
 
 #include <algorithm>
 #include <system_error>
@@ -38,24 +37,29 @@ QDate DateOf(TDateTime time) {
 }
 
 // Everything directly inside folder named as a picture of day and of the minute range, of any
-// kind: a link or a folder under such a name is read, and refused, as a frame.
+// kind: a link or a folder under such a name is read, and refused, as a picture.
 void AddPictures(const fs::path& folder, QDate day, qint64 fromMinute, qint64 toMinute,
-                 std::vector<TTimelapseFrame>& frames) {
+                 std::vector<TStoredPicture>& pictures) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const TDateTime time = PictureNameTime(it->path().filename().native(), true);
         if (time == 0)
             continue;
-        const qint64 minute = TimelapseMinute(time);
+        const qint64 minute = PictureMinute(time);
         if (DateOf(time) == day && minute >= fromMinute && minute <= toMinute)
-            frames.push_back({it->path(), time});
+            pictures.push_back({it->path(), time});
     }
 }
 } // namespace
 
-TTimelapseSource::TTimelapseSource(const QString& imageFolder, const QString& camera,
-                                   TDateTime from, TDateTime to)
-    : FFromMinute(TimelapseMinute(from)), FToMinute(TimelapseMinute(to)) {
+qint64 PictureMinute(TDateTime time) {
+    const qint64 seconds = DateTimeToQDateTime(time).toSecsSinceEpoch();
+    return seconds >= 0 ? seconds / 60 : -((59 - seconds) / 60);
+}
+
+TPictureRange::TPictureRange(const QString& imageFolder, const QString& camera, TDateTime from,
+                             TDateTime to)
+    : FFromMinute(PictureMinute(from)), FToMinute(PictureMinute(to)) {
     const QDate first = DateOf(from);
     const QDate last = DateOf(to);
     if (imageFolder.isEmpty() || camera.isEmpty() || first > last)
@@ -76,38 +80,38 @@ TTimelapseSource::TTimelapseSource(const QString& imageFolder, const QString& ca
     }
 }
 
-std::vector<TTimelapseFrame> TTimelapseSource::FramesOfDay(int index) const {
+std::vector<TStoredPicture> TPictureRange::PicturesOfDay(int index) const {
     const TDay& day = FDays.at(static_cast<size_t>(index));
-    std::vector<TTimelapseFrame> frames;
+    std::vector<TStoredPicture> pictures;
     // The minute folders first: of a picture saved twice, the tile's copy is kept.
     for (const auto& [hour, hourFolder] : NumberedFolders(day.Folder, 2))
         if (hour <= 23)
-            AddPictures(hourFolder, day.Date, FFromMinute, FToMinute, frames);
-    AddPictures(day.Folder, day.Date, FFromMinute, FToMinute, frames);
+            AddPictures(hourFolder, day.Date, FFromMinute, FToMinute, pictures);
+    AddPictures(day.Folder, day.Date, FFromMinute, FToMinute, pictures);
 
-    std::stable_sort(frames.begin(), frames.end(),
-                     [](const TTimelapseFrame& a, const TTimelapseFrame& b) {
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const TStoredPicture& a, const TStoredPicture& b) {
                          if (a.Time != b.Time)
                              return a.Time < b.Time;
                          return a.Path.filename() < b.Path.filename();
                      });
     // One name is one picture: its copies lie next to each other now.
-    frames.erase(std::unique(frames.begin(), frames.end(),
-                             [](const TTimelapseFrame& a, const TTimelapseFrame& b) {
-                                 return a.Path.filename() == b.Path.filename();
-                             }),
-                 frames.end());
-    return frames;
+    pictures.erase(std::unique(pictures.begin(), pictures.end(),
+                               [](const TStoredPicture& a, const TStoredPicture& b) {
+                                   return a.Path.filename() == b.Path.filename();
+                               }),
+                   pictures.end());
+    return pictures;
 }
 
-std::vector<TTimelapseFrame> ListTimelapseFrames(const QString& imageFolder, const QString& camera,
-                                                 TDateTime from, TDateTime to) {
-    const TTimelapseSource source(imageFolder, camera, from, to);
-    std::vector<TTimelapseFrame> frames;
+std::vector<TStoredPicture> ListPictureRange(const QString& imageFolder, const QString& camera,
+                                             TDateTime from, TDateTime to) {
+    const TPictureRange source(imageFolder, camera, from, to);
+    std::vector<TStoredPicture> pictures;
     for (int day = 0; day < source.DayCount(); ++day) {
-        std::vector<TTimelapseFrame> ofDay = source.FramesOfDay(day);
-        frames.insert(frames.end(), std::make_move_iterator(ofDay.begin()),
-                      std::make_move_iterator(ofDay.end()));
+        std::vector<TStoredPicture> ofDay = source.PicturesOfDay(day);
+        pictures.insert(pictures.end(), std::make_move_iterator(ofDay.begin()),
+                        std::make_move_iterator(ofDay.end()));
     }
-    return frames;
+    return pictures;
 }

@@ -1,6 +1,7 @@
 #include "store/TreeWalk.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <system_error>
 #include <vector>
@@ -86,4 +87,13 @@ QString PathText(const fs::path& path) {
 
 fs::path TextPath(const QString& text) {
     return fs::path(QFile::encodeName(text).toStdString());
+}
+
+fs::path ImageFolderRoot(const QString& imageFolder) {
+    if (imageFolder.isEmpty())
+        return {};
+    const fs::path folder = TextPath(QDir::cleanPath(imageFolder));
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(folder, error);
+    return error ? folder : resolved;
 }

@@ -38,3 +38,6 @@ bool WalkTree(const std::filesystem::path& root, const std::stop_token& stop,
 QString PathText(const std::filesystem::path& path);
 // A path given as text, as the file system's bytes.
 std::filesystem::path TextPath(const QString& text);
+
+// The image folder as the root of a walk: links in its own path resolved, since the user chose it.
+std::filesystem::path ImageFolderRoot(const QString& imageFolder);

@@ -119,8 +119,7 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
         if (const QString problem = TimelapseOutputProblem(request.OutputPath); !problem.isEmpty())
             return Ended(result, TStatus::Failed, problem);
 
-        const TTimelapseSource source(request.ImageFolder, request.Camera, request.From,
-                                      request.To);
+        const TPictureRange source(request.ImageFolder, request.Camera, request.From, request.To);
         // Counted first, for the progress; the frames are read again day by day as they are
         // written, so that a range of years is never held in memory.
         std::vector<int> counts(static_cast<size_t>(source.DayCount()));
@@ -128,7 +127,7 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
         for (int day = 0; day < source.DayCount(); ++day) {
             if (reporter.Cancelled())
                 return Ended(result, TStatus::Cancelled);
-            counts[static_cast<size_t>(day)] = static_cast<int>(source.FramesOfDay(day).size());
+            counts[static_cast<size_t>(day)] = static_cast<int>(source.PicturesOfDay(day).size());
             total += counts[static_cast<size_t>(day)];
             reporter.Counted(total);
         }
@@ -142,10 +141,10 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
         int done = 0;
         reporter.StartFrames();
         for (int day = 0; day < source.DayCount(); ++day) {
-            const std::vector<TTimelapseFrame> frames = source.FramesOfDay(day);
+            const std::vector<TStoredPicture> frames = source.PicturesOfDay(day);
             // Pictures saved since the count.
             total += static_cast<int>(frames.size()) - counts[static_cast<size_t>(day)];
-            for (const TTimelapseFrame& frame : frames) {
+            for (const TStoredPicture& frame : frames) {
                 if (reporter.Cancelled())
                     return Ended(result, TStatus::Cancelled);
                 QString reason;

@@ -2,6 +2,7 @@
 
 #include "common/ProgramFolders.h"
 #include "store/EruptionFolder.h"
+#include "store/PictureRange.h"
 #include "store/SafeFileName.h"
 
 #include <QFileInfo>
@@ -15,11 +16,6 @@ bool TimelapseFormatOfFile(const QString& path, TTimelapseFormat& format) {
     else
         return false;
     return true;
-}
-
-qint64 TimelapseMinute(TDateTime time) {
-    const qint64 seconds = DateTimeToQDateTime(time).toSecsSinceEpoch();
-    return seconds >= 0 ? seconds / 60 : -((59 - seconds) / 60);
 }
 
 QString TimelapseExtension(TTimelapseFormat format) {
@@ -38,7 +34,7 @@ QString TimelapseRequestProblem(const TTimelapseRequest& request) {
             .arg(EruptionFolderName());
     if (request.From <= 0 || request.To <= 0)
         return QStringLiteral("the range needs a from and a to time");
-    if (TimelapseMinute(request.From) > TimelapseMinute(request.To))
+    if (PictureMinute(request.From) > PictureMinute(request.To))
         return QStringLiteral("the from time lies after the to time");
     if (request.Fps < kTimelapseMinFps || request.Fps > kTimelapseMaxFps)
         return QStringLiteral("frames per second must be %1 to %2")

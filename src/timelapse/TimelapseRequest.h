@@ -25,9 +25,6 @@ struct TTimelapseRequest {
     QString OutputPath;
 };
 
-// The minute a time falls in, counted from a fixed start: times of one minute give one number.
-qint64 TimelapseMinute(TDateTime time);
-
 // The format an output file's extension names: ".mp4" or ".gif" in any case. False for another.
 bool TimelapseFormatOfFile(const QString& path, TTimelapseFormat& format);
 // The extension a format writes, with its dot.

@@ -42,8 +42,8 @@ TEST_P(TimelapseFramesTest, ListsTheRangeInTimeOrder) {
         ASSERT_TRUE(WriteWholeFile(path, "x"));
     }
     QStringList found;
-    for (const TTimelapseFrame& frame : ListTimelapseFrames(
-             images, QStringLiteral("cam"), ParsedMinute(c.from), ParsedMinute(c.to))) {
+    for (const TStoredPicture& frame : ListPictureRange(images, QStringLiteral("cam"),
+                                                        ParsedMinute(c.from), ParsedMinute(c.to))) {
         const QString path = PathText(frame.Path);
         found << QDir(images).relativeFilePath(path);
         EXPECT_EQ(FormatDateTime(QStringLiteral("yyyyMMddhhmmss"), frame.Time),

@@ -1,5 +1,7 @@
 #include "gui/timelapse/TimelapseDialog.h"
 
+#include "store/PictureRange.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -192,7 +194,7 @@ void TTimelapseDialog::BtnExportClick() {
         Notice(QStringLiteral("ファイル名を指定してください。"));
         return;
     }
-    if (TimelapseMinute(request.From) > TimelapseMinute(request.To)) {
+    if (PictureMinute(request.From) > PictureMinute(request.To)) {
         Notice(QStringLiteral("開始が終了より後になっています。"));
         return;
     }
