@@ -8,6 +8,7 @@
 #include "dates/AgencyTime.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
+#include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 #include "store/HourPictureSave.h"
 

@@ -2,6 +2,7 @@
 
 #include "http/Http.h"
 #include "http/HttpStop.h"
+#include "settings/HttpSettings.h"
 
 #include <exception>
 

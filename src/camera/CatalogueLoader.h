@@ -4,6 +4,7 @@
 // thread.
 #include "camera/GetVolsList.h"
 #include "http/HttpCreate.h"
+#include "settings/HttpSettings.h"
 
 #include <QObject>
 #include <atomic>

@@ -4,6 +4,7 @@
 #include "http/HttpCreate.h"
 #include "http/HttpReplyLines.h"
 #include "http/HttpStop.h"
+#include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 
 #include <exception>

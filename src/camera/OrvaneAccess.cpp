@@ -6,6 +6,7 @@
 #include "common/FreeMemory.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
+#include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 #include "store/FreeSpaceGuard.h"
 

@@ -8,6 +8,7 @@
 #include "http/Http.h"
 #include "http/HttpDate.h"
 #include "http/HttpStop.h"
+#include "settings/HttpSettings.h"
 
 #include <QFileInfo>
 #include <QSet>

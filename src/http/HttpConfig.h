@@ -14,9 +14,3 @@ struct THttpConfig {
     QString ProxyUsername;
     QString ProxyPassword;
 };
-
-// The configuration from the settings values and the current time-outs.
-THttpConfig HttpConfigFromSettings();
-
-// The program keeps 20 s for both; tests shorten them so a stalled server fails fast.
-void SetHttpTimeouts(int connectMs, int readMs);

@@ -1,12 +1,11 @@
 #include "http/HttpGet.h"
 
-#include "http/HttpCreate.h"
 #include "http/HttpErrors.h"
 
 #include <cerrno>
 
 bool HttpRecovering(std::unique_ptr<THttpClient>& client,
-                    const std::function<void(THttpClient&)>& request) {
+                    const std::function<void(THttpClient&)>& request, const THttpRenew& renew) {
     if (!client)
         throw EHttpError(QStringLiteral("No HTTP client"));
     try {
@@ -14,7 +13,7 @@ bool HttpRecovering(std::unique_ptr<THttpClient>& client,
         return true;
     } catch (const EHttpSocketError& e) {
         if (e.ErrorCode() == ECONNRESET)
-            CreateHttp(client);
+            renew(client);
         return false;
     } catch (const EHttpProtocolError& e) {
         if (e.ErrorCode() != 404)
@@ -23,6 +22,8 @@ bool HttpRecovering(std::unique_ptr<THttpClient>& client,
     }
 }
 
-bool HttpGet(std::unique_ptr<THttpClient>& client, const QString& url, QByteArray& out) {
-    return HttpRecovering(client, [&](THttpClient& http) { http.Get(url, out); });
+bool HttpGet(std::unique_ptr<THttpClient>& client, const QString& url, QByteArray& out,
+             const THttpRenew& renew) {
+    return HttpRecovering(
+        client, [&](THttpClient& http) { http.Get(url, out); }, renew);
 }

@@ -3,6 +3,7 @@
 // sound, written by SDL's disk driver, and remembered in the settings file at the end.
 #include "TestSupport.h"
 #include "http/Http.h"
+#include "settings/HttpSettings.h"
 
 #include <QDateTime>
 #include <QDir>

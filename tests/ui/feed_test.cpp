@@ -14,7 +14,7 @@
 #include "gui/strip/OrvaneFrame.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
-#include "http/HttpConfig.h"
+#include "settings/HttpSettings.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "sound/AudioEx.h"

@@ -6,7 +6,7 @@
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "gui/bulletin/FunkaSokuhoForm.h"
-#include "http/HttpConfig.h"
+#include "settings/HttpSettings.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 

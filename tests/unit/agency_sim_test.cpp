@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "http/Http.h"
 #include "imaging/JpegCodec.h"
+#include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 
 #include <QRegularExpression>

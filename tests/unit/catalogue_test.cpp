@@ -2,7 +2,7 @@
 #include "SimCatalogue.h"
 #include "TestSupport.h"
 #include "camera/GetVolsList.h"
-#include "http/HttpConfig.h"
+#include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>

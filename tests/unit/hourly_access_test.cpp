@@ -6,7 +6,7 @@
 #include "archive/OrvaneHourlyAccess.h"
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
-#include "http/HttpConfig.h"
+#include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>

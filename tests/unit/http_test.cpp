@@ -3,6 +3,7 @@
 #include "http/Http.h"
 #include "http/HttpDate.h"
 #include "http/HttpStop.h"
+#include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 
 #include <QDateTime>

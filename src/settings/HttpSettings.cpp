@@ -1,4 +1,4 @@
-#include "http/HttpConfig.h"
+#include "settings/HttpSettings.h"
 
 #include "settings/Settings.h"
 
@@ -7,6 +7,10 @@
 namespace {
 std::atomic<int> connectTimeoutMs{20000};
 std::atomic<int> readTimeoutMs{20000};
+
+void RenewFromSettings(std::unique_ptr<THttpClient>& client) {
+    CreateHttp(client);
+}
 } // namespace
 
 void SetHttpTimeouts(int connectMs, int readMs) {
@@ -31,4 +35,17 @@ THttpConfig HttpConfigFromSettings() {
         }
     }
     return config;
+}
+
+void CreateHttp(std::unique_ptr<THttpClient>& client) {
+    CreateHttp(client, HttpConfigFromSettings());
+}
+
+bool HttpRecovering(std::unique_ptr<THttpClient>& client,
+                    const std::function<void(THttpClient&)>& request) {
+    return HttpRecovering(client, request, RenewFromSettings);
+}
+
+bool HttpGet(std::unique_ptr<THttpClient>& client, const QString& url, QByteArray& out) {
+    return HttpGet(client, url, out, RenewFromSettings);
 }
