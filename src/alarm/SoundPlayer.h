@@ -1,5 +1,5 @@
 #pragma once
-// What the bulletin window needs of the program's sound player: play one sound file.
+// What the alarm needs of the program's sound player: play one sound file.
 #include <QString>
 
 class TSoundPlayer {

@@ -1,8 +1,15 @@
 #include "app/ProgramWindows.h"
 
+#include "alarm/Alarm.h"
+#include "alarm/AlarmSound.h"
+#include "alarm/AnnouncedMemory.h"
+#include "alarm/NoticeCentre.h"
+#include "app/AlarmLinks.h"
 #include "app/FeedLink.h"
+#include "bulletin/SokuhoWatcher.h"
 #include "camera/CatalogueLoader.h"
 #include "camera/OrvaneAccessFetcher.h"
+#include "common/ProgramFolders.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
 #include "gui/browser/FileManagerForm.h"
@@ -27,8 +34,8 @@ void BringUp(QWidget& window) {
 
 TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     MainForm = std::make_unique<TOrvaneraForm>();
-    // Made once the settings are read; its sound player starts at SoundVolume.
-    OptionsForm = std::make_unique<TOrvaneOptionsForm>(MainForm->Ini());
+    AlarmSound = std::make_unique<TAlarmSound>(ProgramFolders().SoundFile);
+    OptionsForm = std::make_unique<TOrvaneOptionsForm>(MainForm->Ini(), *AlarmSound);
     LargeImageForm = std::make_unique<TLargeImageForm>(MainForm->Ini());
     HistogramForm = std::make_unique<THistogramForm>(MainForm->Ini(), *LargeImageForm);
     // The catalogue comes later: a camera list page that stalls must hold neither the
@@ -40,14 +47,19 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     FileManagerViewerForm = std::make_unique<TFileManagerViewerForm>(MainForm->Ini());
     FileManagerForm->SetViewer(FileManagerViewerForm.get());
     MainForm->SetTileParts(SelectVolForm.get(), LargeImageForm.get(), OrvaneAccessFetcherFactory());
-    // What the XML feed remembers lives in the settings file, kept current as it changes.
+    // What the XML feed and the alarm remember lives in the settings file, kept current as it
+    // changes.
     FeedMemory = std::make_unique<TFeedMemory>(MainForm->Ini());
-    // The last window: it arms its first poll when polling is on.
-    SokuhoForm = std::make_unique<TFunkaSokuhoForm>(MainForm->Ini(), *OptionsForm);
+    Announced = std::make_unique<TAnnouncedMemory>(MainForm->Ini());
+    Notices = std::make_unique<TNoticeCentre>(*AlarmSound);
     // A bulletin announced by the feed adds only its row in the window, and the other way round.
-    SokuhoForm->SetAnnounced(&FeedMemory->Announced());
+    Alarm = std::make_unique<TAlarm>(Announced->Announced(), *Notices);
+    // Arms its first poll when polling is on.
+    SokuhoWatcher = std::make_unique<TSokuhoWatcher>();
+    // The last window.
+    SokuhoForm = std::make_unique<TFunkaSokuhoForm>(MainForm->Ini(), *SokuhoWatcher);
     FeedLink =
-        std::make_unique<TFeedLink>(*MainForm, SelectVolForm.get(), *SokuhoForm, *OptionsForm);
+        std::make_unique<TFeedLink>(*MainForm, SelectVolForm.get(), *SokuhoForm, *Alarm, *Notices);
     // Its first poll comes a few seconds after the start when the feed is on.
     FeedMonitor = std::make_unique<TFeedMonitor>(*FeedMemory, *FeedLink);
 
@@ -60,6 +72,9 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
             selectVol->CatalogueLoaded(load.ClientMade);
             main->CatalogueLoaded();
         });
+    JoinStripAlarm(*Alarm, *Notices, *main);
+    TSokuhoWatcher* sokuhoWatcher = SokuhoWatcher.get();
+    JoinBulletinAlarm(*sokuhoWatcher, *Alarm, *Notices, *SokuhoForm);
     TOrvaneOptionsForm* options = OptionsForm.get();
     TFileManagerForm* fileManager = FileManagerForm.get();
     TFunkaSokuhoForm* sokuho = SokuhoForm.get();
@@ -76,17 +91,18 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
                      &TOrvaneraForm::SetScreenSnap);
     QObject::connect(options, &TOrvaneOptionsForm::ResetWindowRequested, main,
                      &TOrvaneraForm::ResetWindow);
-    QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, sokuho,
-                     &TFunkaSokuhoForm::SetPara);
+    QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, sokuhoWatcher,
+                     &TSokuhoWatcher::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, FeedMonitor.get(),
                      &TFeedMonitor::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoFormRequested, sokuho,
                      [sokuho] { BringUp(*sokuho); });
-    // A bulletin sound that cannot sound is said where the user looks.
-    QObject::connect(options, &TOrvaneOptionsForm::SoundNotice, main,
-                     &TOrvaneraForm::ShowTrayNotice);
-    QObject::connect(options, &TOrvaneOptionsForm::SoundNotice, sokuho,
-                     &TFunkaSokuhoForm::ShowSoundNotice);
+    // A bulletin sound that cannot sound is told through the centre.
+    TNoticeCentre* notices = Notices.get();
+    QObject::connect(
+        AlarmSound.get(), &TAlarmSound::SoundNotice, notices, [notices](const QString& text) {
+            notices->Notify({TNoticeKind::SoundFailure, TOrvaneraForm::TrayTitle(), text, false});
+        });
 }
 
 TProgramWindows::~TProgramWindows() {
@@ -98,6 +114,10 @@ TProgramWindows::~TProgramWindows() {
     FeedMonitor.reset();
     FeedLink.reset();
     SokuhoForm.reset();
+    SokuhoWatcher.reset();
+    Alarm.reset();
+    Notices.reset();
+    Announced.reset();
     FeedMemory.reset();
     FileManagerForm->SetViewer(nullptr);
     FileManagerViewerForm.reset();
@@ -106,5 +126,6 @@ TProgramWindows::~TProgramWindows() {
     HistogramForm.reset();
     LargeImageForm.reset();
     OptionsForm.reset();
+    AlarmSound.reset();
     MainForm.reset();
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The program's eight windows and the XML feed's watcher, made in their fixed order and joined to
-// one another the way the running program needs them: the menus that open windows, the settings
-// dialog's "適用" buttons and snapping box, the hourly archiver's next time on the dialog, and
-// what a feed bulletin does to the strip and the bulletin window. They are destroyed in the
-// reverse order, the main window last, which saves the settings.
+// The program's eight windows, the alarm and the watchers of the agency's bulletin page and XML
+// feed, made in their fixed order and joined to one another the way the running program needs
+// them: the menus that open windows, the settings dialog's "適用" buttons and snapping box, the
+// hourly archiver's next time on the dialog, and where the notices of the alarm go. They are
+// destroyed in the reverse order, the main window last, which saves the settings.
 #include <memory>
 
+class TAlarm;
+class TAlarmSound;
+class TAnnouncedMemory;
 class TCatalogueLoader;
 class TFeedLink;
 class TFeedMemory;
@@ -18,7 +21,9 @@ class THistogramForm;
 class TLargeImageForm;
 class TOrvaneOptionsForm;
 class TOrvaneraForm;
+class TNoticeCentre;
 class TSelectVolForm;
+class TSokuhoWatcher;
 
 class TProgramWindows {
 public:
@@ -32,6 +37,8 @@ public:
 
     // In the order of creation.
     std::unique_ptr<TOrvaneraForm> MainForm;
+    // Made once the settings are read: it starts at SoundVolume.
+    std::unique_ptr<TAlarmSound> AlarmSound;
     std::unique_ptr<TOrvaneOptionsForm> OptionsForm;
     std::unique_ptr<TLargeImageForm> LargeImageForm;
     std::unique_ptr<THistogramForm> HistogramForm;
@@ -39,6 +46,10 @@ public:
     std::unique_ptr<TFileManagerForm> FileManagerForm;
     std::unique_ptr<TFileManagerViewerForm> FileManagerViewerForm;
     std::unique_ptr<TFeedMemory> FeedMemory;
+    std::unique_ptr<TAnnouncedMemory> Announced;
+    std::unique_ptr<TNoticeCentre> Notices;
+    std::unique_ptr<TAlarm> Alarm;
+    std::unique_ptr<TSokuhoWatcher> SokuhoWatcher;
     std::unique_ptr<TFunkaSokuhoForm> SokuhoForm;
     std::unique_ptr<TFeedLink> FeedLink;
     std::unique_ptr<TFeedMonitor> FeedMonitor;

@@ -1,8 +1,7 @@
 #include "feed/FeedMemory.h"
 
-#include "common/DateTime.h"
 #include "common/ErrorLog.h"
-#include "dates/AgencyTime.h"
+#include "feed/FeedRecords.h"
 #include "feed/FeedXml.h"
 #include "settings/IniFile.h"
 
@@ -12,23 +11,11 @@ const QString kHandled = QStringLiteral("Handled");
 const QString kNewest = QStringLiteral("Newest");
 const QString kPending = QStringLiteral("Pending");
 const QString kLevels = QStringLiteral("Levels");
-const QString kAnnounced = QStringLiteral("Announced");
 const QString kEvents = QStringLiteral("Events");
-// The agency's clock with its offset, so that the time reads back the same in any zone.
-const QString kAgencyForm = QStringLiteral("yyyy-MM-ddThh:mm:ss+09:00");
-constexpr QChar kField = u'|';
-constexpr QChar kRecord = u';';
+constexpr QChar kField = kFeedField;
+constexpr QChar kRecord = kFeedRecord;
 // Pending reports kept across a restart.
 constexpr qsizetype kKeptPending = 100;
-
-// A text that goes between the separators: they, and line ends, become full-width or blanks.
-QString Field(QString text) {
-    text.replace(kField, u'｜').replace(kRecord, u'；');
-    for (QChar& c : text)
-        if (c.unicode() < u' ')
-            c = u' ';
-    return text;
-}
 
 // A text kept exactly: the separators, blanks and the escape itself as %XX.
 QString Escaped(const QString& text) {
@@ -61,19 +48,6 @@ QString IsoText(const QDateTime& time) {
     return time.toString(Qt::ISODate);
 }
 
-// An announced bulletin's time on the agency's clock. Older files wrote it without an offset:
-// it is read as the agency's wall clock too, never through this machine's zone.
-bool ReadAgencyTime(const QString& text, TDateTime& time) {
-    if (const std::optional<QDateTime> instant = ParseXmlDateTime(text)) {
-        time = ToAgencyTime(*instant);
-        return true;
-    }
-    const QDateTime reading = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODate);
-    if (!reading.isValid())
-        return false;
-    time = QDateTimeToDateTime(reading);
-    return true;
-}
 } // namespace
 
 TFeedMemory::TFeedMemory(IniFile& ini) : FIni(ini) {
@@ -112,22 +86,6 @@ TFeedMemory::TFeedMemory(IniFile& ini) : FIni(ini) {
         }
         FLevels[f[0]] = read;
     }
-
-    std::vector<TAnnouncedBulletins::TEntry> announced;
-    for (const QString& record :
-         ini.ReadString(kSection, kAnnounced, QString()).split(kRecord, Qt::SkipEmptyParts)) {
-        const QStringList f = record.split(kField);
-        TDateTime time = 0;
-        if (f.size() != 2 || f[0].isEmpty() || !ReadAgencyTime(f[1], time)) {
-            damaged << kAnnounced;
-            continue;
-        }
-        announced.push_back({f[0], time});
-    }
-    FAnnounced.Restore(std::move(announced));
-    FAnnounced.Changed = [this] {
-        Store();
-    };
 
     std::vector<TFeedEvent> events;
     for (const QString& record :
@@ -186,8 +144,8 @@ void TFeedMemory::SetPending(const QStringList& ids) {
 
 bool TFeedMemory::SetLevel(const QString& volcano, const TAlertLevel& level) {
     TAlertLevel stored = level;
-    stored.Text = Field(level.Text);
-    const bool changed = UpdateAlertLevel(FLevels, Field(volcano), stored);
+    stored.Text = FeedField(level.Text);
+    const bool changed = UpdateAlertLevel(FLevels, FeedField(volcano), stored);
     Store();
     if (changed && LevelsChanged)
         LevelsChanged();
@@ -231,10 +189,6 @@ void TFeedMemory::Store() {
                       IsoText(level.Time) + kField + Escaped(level.EventKey) + kField +
                       QString::number(level.PreviousLevel) + kField + Escaped(level.PreviousText);
     FIni.WriteString(kSection, kLevels, levels.join(kRecord));
-    QStringList announced;
-    for (const TAnnouncedBulletins::TEntry& e : FAnnounced.Entries())
-        announced << Field(e.Volcano) + kField + FormatDateTime(kAgencyForm, e.Time);
-    FIni.WriteString(kSection, kAnnounced, announced.join(kRecord));
     QStringList events;
     for (const TFeedEvent& e : FEvents.Entries())
         events << Escaped(e.Key) + kField + Escaped(e.Volcano) + kField +

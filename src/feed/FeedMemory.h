@@ -1,10 +1,9 @@
 #pragma once
 // What the feed remembers between runs, in section Feed of the settings file: the entries
 // already handled, the newest entry time seen, the reports still to download, each volcano's
-// alert level, the eruption bulletins by event (announced, withdrawn) and the bulletins
-// announced. Every change is written into the settings object at once, so that whenever the
-// file is saved it holds the current state. Interface thread only.
-#include "alarm/AnnouncedBulletins.h"
+// alert level and the eruption bulletins by event (announced, withdrawn). Every change is written
+// into the settings object at once, so that whenever the file is saved it holds the current state.
+// Interface thread only.
 #include "feed/AlertLevels.h"
 #include "feed/FeedEvents.h"
 
@@ -34,7 +33,6 @@ public:
     // although they are not newer than Newest().
     const QStringList& Pending() const { return FPending; }
     const TAlertLevels& Levels() const { return FLevels; }
-    TAnnouncedBulletins& Announced() { return FAnnounced; }
     const TFeedEvents& Events() const { return FEvents; }
 
     void MarkHandled(const QString& id, const QDateTime& updated);
@@ -62,6 +60,5 @@ private:
     QDateTime FNewest;
     QStringList FPending;
     TAlertLevels FLevels;
-    TAnnouncedBulletins FAnnounced;
     TFeedEvents FEvents;
 };

@@ -103,14 +103,11 @@ void TFeedMonitor::HandleBulletin(const TVolcanoReport& report, TFeedLine& line,
     }
     if (!announce)
         return;
-    // Announced once: the bulletin page may have announced the same eruption already.
-    bool fresh = false;
+    TFeedBulletin bulletin{
+        report.Title, EruptionNotice(report), ToAgencyTime(report.ReportTime), {}};
     for (const TReportVolcano& v : report.Volcanoes)
-        fresh = FMemory.Announced().Claim(v.Name, ToAgencyTime(report.ReportTime)) || fresh;
-    if (fresh)
-        FOutlets.Announce(report.Title, EruptionNotice(report));
-    for (const TReportVolcano& v : report.Volcanoes)
-        FOutlets.Eruption(v.Name, EruptionTime(report, v));
+        bulletin.Eruptions.push_back({v.Name, EruptionTime(report, v)});
+    FOutlets.Announce(bulletin);
 }
 
 // The latest warning gives the level, also from an entry that is only listed; a withdrawal

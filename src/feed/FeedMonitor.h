@@ -3,7 +3,7 @@
 // while the feed is switched on, lists every report it brings, announces a real eruption bulletin
 // once per event (a drill or a test never sounds, a withdrawn one never), marks a withdrawn one,
 // keeps each volcano's alert level and remembers all of it for the next start.
-#include "alarm/AnnouncedBulletins.h"
+#include "common/DateTime.h"
 #include "feed/AlertLevels.h"
 #include "feed/FeedLine.h"
 #include "feed/FeedWatcher.h"
@@ -11,8 +11,22 @@
 #include <QDateTime>
 #include <QObject>
 #include <memory>
+#include <vector>
 
 class TFeedMemory;
+
+// A real eruption bulletin not announced before by the feed.
+struct TFeedBulletin {
+    QString Title;
+    QString Notice;     // the volcano, the eruption time and the headline
+    TDateTime Time = 0; // of the report, on the agency's clock
+    struct TEruption {
+        QString Volcano;
+        QDateTime Time; // the eruption's, an instant
+    };
+    // Each volcano the bulletin names.
+    std::vector<TEruption> Eruptions;
+};
 
 // Where the feed's findings go: the windows, the sound, the strip.
 class TFeedOutlets {
@@ -24,13 +38,10 @@ public:
     // The lines of this key that are not withdrawals belong to a withdrawn report: all of them,
     // or with newestOnly the newest one.
     virtual void MarkWithdrawn(const QString& key, bool newestOnly) = 0;
-    // A real eruption bulletin not announced before: the sound, a notice and the window.
-    virtual void Announce(const QString& title, const QString& notice) = 0;
+    // A real eruption bulletin, once per event: the alarm, which the bulletin page may have
+    // sounded already for the same eruption.
+    virtual void Announce(const TFeedBulletin& bulletin) = 0;
     virtual void LevelsChanged(const TAlertLevels& levels) = 0;
-    // A real eruption bulletin names volcano, erupting at eruptionTime (an instant): its camera
-    // may open, and the pictures around that time are kept apart. Called once per event and
-    // volcano, also when the bulletin was announced by the bulletin page first.
-    virtual void Eruption(const QString& volcano, const QDateTime& eruptionTime) = 0;
 };
 
 class TFeedMonitor : public QObject {

@@ -8,6 +8,7 @@
 //   settings opened: above|below        settings transient for strip: yes|no
 // Exit code 0 when it could observe, 2 when it could not (no X server, no window manager).
 #include "common/AppGlobals.h"
+#include "alarm/AlarmSound.h"
 #include "gui/settings/OrvaneOptionsForm.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
         return true;
     };
     TSelectVolForm selection(strip.Ini(), volsList, hooks);
-    TOrvaneOptionsForm settings(strip.Ini());
+    TAlarmSound sound(QString{});
+    TOrvaneOptionsForm settings(strip.Ini(), sound);
     strip.SetTileParts(&selection, nullptr, {});
     strip.show();
     if (!QTest::qWaitForWindowExposed(&strip) ||

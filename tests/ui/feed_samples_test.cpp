@@ -2,6 +2,9 @@
 // which lines and marks the bulletin window shows, and which alert levels stay. The reports are
 // handed over as polls of the watcher would hand them; no network is involved.
 #include "TestSupport.h"
+#include "alarm/Alarm.h"
+#include "alarm/AnnouncedMemory.h"
+#include "alarm/NoticeCentre.h"
 #include "alarm/SoundPlayer.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
@@ -15,26 +18,25 @@
 #include <variant>
 
 namespace {
-class SilentPlayer : public TSoundPlayer {
+class CountingPlayer : public TSoundPlayer {
 public:
-    void PlayFile(const QString&) override {}
+    void PlayFile(const QString&) override { ++Sounds; }
+    int Sounds = 0;
 };
 
-// The bulletin window's lines as they are, and what sounds and opens.
+// The bulletin window's lines as they are; bulletins go to the alarm.
 class WindowOutlets : public TFeedOutlets {
 public:
-    explicit WindowOutlets(TFunkaSokuhoForm& form) : Form(form) {}
+    WindowOutlets(TFunkaSokuhoForm& form, TAlarm& alarm) : Form(form), Alarm(alarm) {}
     void AddLine(const TFeedLine& line, bool replace) override { Form.AddFeedLine(line, replace); }
     void MarkWithdrawn(const QString& key, bool newestOnly) override {
         Form.MarkFeedWithdrawn(key, newestOnly);
     }
-    void Announce(const QString&, const QString&) override { ++Sounds; }
+    void Announce(const TFeedBulletin& bulletin) override { Alarm.AnnounceFeed(bulletin); }
     void LevelsChanged(const TAlertLevels&) override {}
-    void Eruption(const QString& volcano, const QDateTime&) override { Eruptions << volcano; }
 
     TFunkaSokuhoForm& Form;
-    int Sounds = 0;
-    QStringList Eruptions;
+    TAlarm& Alarm;
 };
 
 // A sample, maybe changed: its report time moved on, its info type or status replaced.
@@ -76,30 +78,41 @@ class FeedSamplesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings().FeedEnabled = false;
-        Form = std::make_unique<TFunkaSokuhoForm>(WindowIni, Player, TSokuhoTiming{600000, 1000});
-        Outlets = std::make_unique<WindowOutlets>(*Form);
+        Form = std::make_unique<TFunkaSokuhoForm>(WindowIni, Watcher);
         FirstStart();
     }
     void TearDown() override {
-        Monitor.reset();
-        Memory.reset();
+        Stop();
         Settings().FeedEnabled = true;
     }
-    // The program's start: what the feed remembered is read from the settings.
-    void Start() {
+    void Stop() {
         Monitor.reset();
+        Outlets.reset();
+        Alarm.reset();
+        Announced.reset();
         Memory.reset();
+    }
+    // The program's start: what the feed and the alarm remembered is read from the settings.
+    void Start() {
+        Stop();
         Memory = std::make_unique<TFeedMemory>(*Ini);
+        Announced = std::make_unique<TAnnouncedMemory>(*Ini);
+        Alarm = std::make_unique<TAlarm>(Announced->Announced(), Notices);
+        Alarm->SetStrip({[this](const QString& volcano) {
+                             Eruptions << volcano;
+                             return false;
+                         },
+                         {}});
+        Outlets = std::make_unique<WindowOutlets>(*Form, *Alarm);
         Monitor = std::make_unique<TFeedMonitor>(*Memory, *Outlets);
     }
     // A start with a settings file of its own and an empty window.
     void FirstStart() {
-        Monitor.reset();
-        Memory.reset();
+        Stop();
         Ini = std::make_unique<IniFile>(App.file(QStringLiteral("Tesmora%1.ini").arg(++Inis)));
         Form->ListView1->clear();
-        Outlets->Sounds = 0;
-        Outlets->Eruptions.clear();
+        Player.Sounds = 0;
+        Eruptions.clear();
         Start();
     }
     void Poll(const std::vector<Sample>& samples) {
@@ -131,10 +144,15 @@ protected:
     IniFile WindowIni{App.file(QStringLiteral("Tesmora.ini"))};
     std::unique_ptr<IniFile> Ini;
     int Inis = 0;
-    SilentPlayer Player;
+    CountingPlayer Player;
+    TNoticeCentre Notices{Player};
+    TSokuhoWatcher Watcher{TSokuhoTiming{600000, 1000}};
     std::unique_ptr<TFunkaSokuhoForm> Form;
-    std::unique_ptr<WindowOutlets> Outlets;
+    QStringList Eruptions;
     std::unique_ptr<TFeedMemory> Memory;
+    std::unique_ptr<TAnnouncedMemory> Announced;
+    std::unique_ptr<TAlarm> Alarm;
+    std::unique_ptr<WindowOutlets> Outlets;
     std::unique_ptr<TFeedMonitor> Monitor;
 };
 
@@ -214,9 +232,9 @@ TEST_F(FeedSamplesTest, TheEruptionBulletinsSoundOncePerEventAndNeverWhenWithdra
             } else
                 ASSERT_NO_FATAL_FAILURE(Poll(std::get<std::vector<Sample>>(step)));
         }
-        EXPECT_EQ(Outlets->Sounds, c.Sounds);
+        EXPECT_EQ(Player.Sounds, c.Sounds);
         // An eruption opens its camera and keeps its pictures once, when it sounds.
-        EXPECT_EQ(Outlets->Eruptions.size(), c.Sounds);
+        EXPECT_EQ(Eruptions.size(), c.Sounds);
         EXPECT_EQ(Lines(), c.Lines);
     }
 }

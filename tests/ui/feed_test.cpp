@@ -4,6 +4,10 @@
 #include "SimCatalogue.h"
 #include "TestSupport.h"
 #include "alarm/SoundPlayer.h"
+#include "alarm/Alarm.h"
+#include "alarm/AnnouncedMemory.h"
+#include "alarm/NoticeCentre.h"
+#include "app/AlarmLinks.h"
 #include "app/FeedLink.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/AppGlobals.h"
@@ -116,10 +120,14 @@ protected:
         }
         Form->show();
         Memory = std::make_unique<TFeedMemory>(Form->Ini());
-        Sokuho =
-            std::make_unique<TFunkaSokuhoForm>(Form->Ini(), Player, TSokuhoTiming{600000, 1000});
-        Sokuho->SetAnnounced(&Memory->Announced());
-        Link = std::make_unique<TFeedLink>(*Form, Dialog.get(), *Sokuho, Player);
+        Announced = std::make_unique<TAnnouncedMemory>(Form->Ini());
+        Notices = std::make_unique<TNoticeCentre>(Player);
+        Alarm = std::make_unique<TAlarm>(Announced->Announced(), *Notices);
+        JoinStripAlarm(*Alarm, *Notices, *Form);
+        Watcher = std::make_unique<TSokuhoWatcher>(TSokuhoTiming{600000, 1000});
+        Sokuho = std::make_unique<TFunkaSokuhoForm>(Form->Ini(), *Watcher);
+        JoinBulletinAlarm(*Watcher, *Alarm, *Notices, *Sokuho);
+        Link = std::make_unique<TFeedLink>(*Form, Dialog.get(), *Sokuho, *Alarm, *Notices);
         Settings().FeedEnabled = false;
         Monitor = std::make_unique<TFeedMonitor>(*Memory, *Link, TFeedTiming{10, 50});
         Monitor->Now = [this] {
@@ -137,6 +145,10 @@ protected:
         Monitor.reset();
         Link.reset();
         Sokuho.reset();
+        Watcher.reset();
+        Alarm.reset();
+        Notices.reset();
+        Announced.reset();
         Memory.reset();
         Form->SetTileParts(nullptr, nullptr, {});
         Form->close();
@@ -193,6 +205,10 @@ protected:
     std::unique_ptr<TGetVolsList> VolsList;
     std::unique_ptr<TSelectVolForm> Dialog;
     std::unique_ptr<TFeedMemory> Memory;
+    std::unique_ptr<TAnnouncedMemory> Announced;
+    std::unique_ptr<TNoticeCentre> Notices;
+    std::unique_ptr<TAlarm> Alarm;
+    std::unique_ptr<TSokuhoWatcher> Watcher;
     std::unique_ptr<TFunkaSokuhoForm> Sokuho;
     std::unique_ptr<TFeedLink> Link;
     std::unique_ptr<TFeedMonitor> Monitor;

@@ -1,8 +1,10 @@
 // The settings dialog: every control loads from and writes to the settings, with the ranges,
 // trimming and refusals of each, the defaults, the user-agent list, the log tab, the choosers,
-// the shortcut buttons and the sound player it owns.
+// the shortcut buttons and its test play through the alarm sound.
 #include "SoundFileWriter.h"
 #include "TestSupport.h"
+#include "alarm/AlarmSound.h"
+#include "common/ProgramFolders.h"
 #include "common/ActivityLog.h"
 #include "gui/bulletin/FunkaSokuhoForm.h"
 #include "gui/settings/OrvaneOptionsForm.h"
@@ -11,7 +13,6 @@
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
 #include "settings/UserAgents.h"
-#include "sound/AudioEx.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -55,13 +56,15 @@ protected:
     }
     void TearDown() override {
         Form.reset();
+        Sound.reset();
         ResetAllSettings();
         TheActivityLog().clear();
         qunsetenv("SDL_AUDIODRIVER");
     }
 
     TOrvaneOptionsForm& Create() {
-        Form = std::make_unique<TOrvaneOptionsForm>(Ini, Hooks);
+        Sound = std::make_unique<TAlarmSound>(ProgramFolders().SoundFile);
+        Form = std::make_unique<TOrvaneOptionsForm>(Ini, *Sound, Hooks);
         return *Form;
     }
     QStringList MemoLines() const {
@@ -75,6 +78,7 @@ protected:
     TempAppPath App;
     IniFile Ini{App.file(QStringLiteral("Tesmora.ini"))};
     TOptionsHooks Hooks;
+    std::unique_ptr<TAlarmSound> Sound;
     std::unique_ptr<TOrvaneOptionsForm> Form;
 };
 } // namespace
@@ -125,7 +129,6 @@ TEST_F(OptionsFormTest, ControlsShowTheStoredSettingsAndThePositionIsKept) {
     EXPECT_TRUE(form.CheckBox6->isChecked());
     EXPECT_EQ(form.TrackBar1->value(), -3000);
     EXPECT_EQ(form.ButtonedEdit1->text(), App.file(QStringLiteral("Beep.wma")));
-    EXPECT_TRUE(form.Audio);
 
     form.move(150, 160);
     Form.reset();
@@ -282,7 +285,8 @@ TEST_F(OptionsFormTest, DefaultsResetTheirTableAndTheBulletinApplyThenStopsPolli
     s.FeedInterval = 300;
 
     TOrvaneOptionsForm& form = Create();
-    TFunkaSokuhoForm sokuho(Ini, form, {600000, 1000});
+    TSokuhoWatcher watcher({600000, 1000});
+    TFunkaSokuhoForm sokuho(Ini, watcher);
     QObject::connect(&form, &TOrvaneOptionsForm::SokuhoParaChanged, &sokuho,
                      &TFunkaSokuhoForm::SetPara);
     ASSERT_TRUE(sokuho.PollingEnabled());
@@ -587,7 +591,7 @@ protected:
     }
     // Waits for the end of play-back and takes what it wrote.
     QByteArray Played() {
-        EXPECT_TRUE(WaitForEvents([&] { return !Form->Audio->IsPlaying(); }));
+        EXPECT_TRUE(WaitForEvents([&] { return !Sound->Audio().IsPlaying(); }));
         const QByteArray raw = ReadWholeFile(Disk());
         QFile::remove(Disk());
         return raw;
@@ -605,11 +609,11 @@ TEST_F(OptionsFormSoundTest, TestPlayUsesTheSliderVolumeAndPlayFileTheVolumeOfTh
 
     // The bulletin's sound keeps the volume of the last test play.
     form.TrackBar1->setValue(0);
-    form.PlayFile(App.file(QStringLiteral("missing.wav")));
-    EXPECT_FALSE(form.Audio->IsPlaying());
-    form.PlayFile(tone);
+    Sound->PlayFile(App.file(QStringLiteral("missing.wav")));
+    EXPECT_FALSE(Sound->Audio().IsPlaying());
+    Sound->PlayFile(tone);
     EXPECT_NEAR(Peak(Played()), 0.05, 0.005);
-    EXPECT_EQ(form.Audio->Volume(), -2000);
+    EXPECT_EQ(Sound->Audio().Volume(), -2000);
 }
 
 TEST_F(OptionsFormSoundTest, StopEndsATestPlay) {
@@ -617,7 +621,7 @@ TEST_F(OptionsFormSoundTest, StopEndsATestPlay) {
     Settings().SoundFile = Write(QStringLiteral("long.wav"), 30.0);
     TOrvaneOptionsForm& form = Create();
     form.ToolButton1->trigger();
-    EXPECT_TRUE(form.Audio->IsPlaying());
+    EXPECT_TRUE(Sound->Audio().IsPlaying());
     form.ToolButton2->trigger();
     const QByteArray played = Played();
     // Two channels of two bytes: half the tone is 15 seconds of them.
@@ -638,7 +642,7 @@ TEST_F(OptionsFormSoundTest, AMissingSoundFileGivesWayToBeepAndIsToldOnceOrOnEve
         boxes << text;
     };
     TOrvaneOptionsForm& form = Create();
-    QSignalSpy notices(&form, &TOrvaneOptionsForm::SoundNotice);
+    QSignalSpy notices(Sound.get(), &TAlarmSound::SoundNotice);
 
     for (int round = 0; round < 2; ++round) {
         form.ToolButton1->trigger();
@@ -649,7 +653,7 @@ TEST_F(OptionsFormSoundTest, AMissingSoundFileGivesWayToBeepAndIsToldOnceOrOnEve
     EXPECT_EQ(notices.count(), 0) << "a test play shows its own message box";
 
     for (int round = 0; round < 2; ++round) {
-        form.PlayFile(missing);
+        Sound->PlayFile(missing);
         EXPECT_GT(Peak(Played()), 0.1) << "Beep.wma plays";
     }
     ASSERT_EQ(notices.count(), 1);

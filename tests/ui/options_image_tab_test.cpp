@@ -1,6 +1,8 @@
 // The settings dialog's 画像 tab: the retention settings, the image folder's count made on a
 // thread of its own, and the folders that cannot be the image folder.
 #include "TestSupport.h"
+#include "alarm/AlarmSound.h"
+#include "common/ProgramFolders.h"
 #include "dates/AgencyTime.h"
 #include "gui/settings/OrvaneOptionsForm.h"
 #include "retention/RetentionRunner.h"
@@ -31,19 +33,22 @@ protected:
     }
     void TearDown() override {
         Form.reset();
+        Sound.reset();
         ResetSettingsToDefaults(Settings());
         Settings().ImageFolder = QString();
         qunsetenv("SDL_AUDIODRIVER");
     }
 
     TOrvaneOptionsForm& Create() {
-        Form = std::make_unique<TOrvaneOptionsForm>(Ini, Hooks);
+        Sound = std::make_unique<TAlarmSound>(ProgramFolders().SoundFile);
+        Form = std::make_unique<TOrvaneOptionsForm>(Ini, *Sound, Hooks);
         return *Form;
     }
 
     TempAppPath App;
     IniFile Ini{App.file(QStringLiteral("Tesmora.ini"))};
     TOptionsHooks Hooks;
+    std::unique_ptr<TAlarmSound> Sound;
     std::unique_ptr<TOrvaneOptionsForm> Form;
 };
 } // namespace

@@ -1,8 +1,12 @@
-// The bulletin window against the simulated agency site, with a player that records what it was
-// asked to play.
+// The bulletin window and its watcher, joined to the alarm as the program joins them, against the
+// simulated agency site, with a player that records what it was asked to play.
 #include "AgencySim.h"
 #include "TestSupport.h"
+#include "alarm/Alarm.h"
+#include "alarm/AnnouncedBulletins.h"
+#include "alarm/NoticeCentre.h"
 #include "alarm/SoundPlayer.h"
+#include "app/AlarmLinks.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
 #include "gui/bulletin/FunkaSokuhoForm.h"
@@ -60,7 +64,10 @@ protected:
     }
 
     std::unique_ptr<TFunkaSokuhoForm> MakeForm(TSokuhoTiming timing = {600000, 1000}) {
-        return std::make_unique<TFunkaSokuhoForm>(Ini, Player, timing);
+        Watcher = std::make_unique<TSokuhoWatcher>(timing);
+        auto form = std::make_unique<TFunkaSokuhoForm>(Ini, *Watcher);
+        JoinBulletinAlarm(*Watcher, Alarm, Notices, *form);
+        return form;
     }
     // "試行", waited for to its end.
     static void Try(TFunkaSokuhoForm& form) {
@@ -82,6 +89,10 @@ protected:
     IniFile Ini{App.file(QStringLiteral("Tesmora.ini"))};
     AgencySim Sim;
     RecordingPlayer Player;
+    TAnnouncedBulletins Announced;
+    TNoticeCentre Notices{Player};
+    TAlarm Alarm{Announced, Notices};
+    std::unique_ptr<TSokuhoWatcher> Watcher;
     std::atomic<std::time_t> Now{JapanTime(2024, 5, 1, 12, 5) + 17};
 };
 } // namespace
@@ -462,6 +473,7 @@ TEST_F(SokuhoFormTest, StalledListServerLeavesTheWindowResponsiveAndTheExitPromp
     QElapsedTimer exit;
     exit.start();
     form.reset();
+    Watcher.reset();
     EXPECT_LT(exit.elapsed(), 15000) << "the poll is abandoned, not waited for";
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(ErrorLog().isEmpty()) << ErrorLog().toStdString();

@@ -29,7 +29,6 @@ TEST(FeedMemory, WhatItKeepsReadsBackAndDamagedValuesArePassedOver) {
                                      {QStringLiteral("x"), 1, Japan(11, 0), {}, {}, 0}));
         memory.SetLevel(QStringLiteral("阿|蘇;山"),
                         {QStringLiteral("a;b|c"), 0, Japan(12, 1), {}, {}, 0});
-        memory.Announced().Claim(QStringLiteral("浅間山"), 45413.5);
         ASSERT_TRUE(ini.UpdateFile());
     }
     IniFile ini(file);
@@ -45,7 +44,6 @@ TEST(FeedMemory, WhatItKeepsReadsBackAndDamagedValuesArePassedOver) {
     EXPECT_EQ(memory.Levels().at(QStringLiteral("桜島")).Text,
               QStringLiteral("レベル３（入山規制）"));
     EXPECT_EQ(memory.Levels().at(QStringLiteral("阿｜蘇；山")).Text, QStringLiteral("a；b｜c"));
-    EXPECT_FALSE(memory.Announced().Claim(QStringLiteral("浅間山"), 45413.5));
 
     ini.WriteString(QStringLiteral("Feed"), QStringLiteral("Levels"),
                     QStringLiteral("桜島|9|x|2024-05-01T12:00:00+09:00;浅間山|2|レベル２|someday;"
@@ -68,31 +66,6 @@ TEST(FeedMemory, OnlyTheLatestHandledIdsAreKept) {
     EXPECT_EQ(memory.Handled().size(), TFeedMemory::KeptIds);
     EXPECT_FALSE(memory.IsHandled(QStringLiteral("urn:4")));
     EXPECT_TRUE(memory.IsHandled(QStringLiteral("urn:5")));
-}
-
-// The announced time is the agency's clock: it reads back the same in a zone whose clocks skip
-// that very hour, and so does one written without its offset by an earlier version.
-TEST(FeedMemory, AnAnnouncedTimeReadsBackInASummerTimeGapOfTheMachinesZone) {
-    const ScopedTimeZone berlin("Europe/Berlin");
-    TempAppPath app;
-    // 31 March 2024, 02:30 does not exist in Berlin.
-    const TDateTime inGap = DateTimeAt(2024, 3, 31, 2, 30);
-    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
-    {
-        TFeedMemory memory(ini);
-        memory.Announced().Claim(QStringLiteral("浅間山"), inGap);
-    }
-    EXPECT_TRUE(ini.ReadString(QStringLiteral("Feed"), QStringLiteral("Announced"), {})
-                    .endsWith(QStringLiteral("+09:00")));
-    {
-        TFeedMemory memory(ini);
-        EXPECT_FALSE(memory.Announced().Claim(QStringLiteral("浅間山"), inGap));
-    }
-    ini.WriteString(QStringLiteral("Feed"), QStringLiteral("Announced"),
-                    QStringLiteral("桜島|2024-03-31T02:30:00"));
-    TFeedMemory older(ini);
-    EXPECT_FALSE(older.Announced().Claim(QStringLiteral("桜島"), inGap));
-    EXPECT_TRUE(app.errorLog().isEmpty()) << app.errorLog().toStdString();
 }
 
 TEST(FeedMemory, EventsPendingReportsAndTheLevelBeforeReadBack) {

@@ -1,16 +1,10 @@
 #include "gui/bulletin/FunkaSokuhoForm.h"
 
-#include "alarm/AnnouncedBulletins.h"
-#include "alarm/SoundPlayer.h"
-#include "bulletin/SokuhoPages.h"
-#include "common/ActivityLog.h"
-#include "common/AppGlobals.h"
+#include "alarm/Notices.h"
 #include "common/ErrorLog.h"
 #include "feed/FeedLine.h"
 #include "gui/widgets/PlainHeaderView.h"
-#include "http/HttpReplyLines.h"
 #include "settings/IniFile.h"
-#include "settings/Settings.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -22,10 +16,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
-#include <limits>
-#include <stdexcept>
 
 namespace {
 const QString kSokuhoSection = QStringLiteral("SokuhoForm");
@@ -113,10 +104,9 @@ protected:
     }
 };
 
-TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSoundPlayer& player, TSokuhoTiming timing,
-                                   QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), FIni(ini), FPlayer(player),
-      FTiming(timing) {
+TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSokuhoWatcher& watcher, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), Timer1(watcher.Timer1),
+      FIni(ini), FWatcher(watcher) {
     setWindowTitle(QStringLiteral("噴火速報"));
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(11);
@@ -125,8 +115,7 @@ TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSoundPlayer& player, TSokuhoTi
     BuildControls();
     move(ini.ReadInteger(kSokuhoSection, QStringLiteral("Left"), 100),
          ini.ReadInteger(kSokuhoSection, QStringLiteral("Top"), 100));
-    connect(&Timer1, &QTimer::timeout, this, &TFunkaSokuhoForm::Timer1Timer);
-    SetPara();
+    ShowWatcher();
 }
 
 TFunkaSokuhoForm::~TFunkaSokuhoForm() {
@@ -216,65 +205,57 @@ QString TFunkaSokuhoForm::PanelText(int index) const {
     return index == 3 ? FCutPanel->text() : FPanels[index]->text();
 }
 
-int TFunkaSokuhoForm::IntervalMs() const {
-    const qint64 ms = qint64(Settings().SokuhoInterval) * FTiming.IntervalUnitMs;
-    return static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max()));
-}
-
-void TFunkaSokuhoForm::EnableTimer() {
-    if (Timer1.interval() > 0)
-        Timer1.start();
-}
-
-void TFunkaSokuhoForm::SetPara() {
-    if (Timer1.isActive())
-        Timer1.stop();
-    if (Settings().SokuhoEnabled) {
-        FEnabled = true;
-        Timer1.setInterval(FTiming.FirstPollMs);
-        if (!FProcessing)
-            EnableTimer();
-        FPanels[0]->setText(QStringLiteral("動作中"));
-    } else {
-        FEnabled = false;
-        Timer1.setInterval(IntervalMs());
-        FPanels[0]->setText(QStringLiteral("停止中"));
-    }
-}
-
-void TFunkaSokuhoForm::Timer1Timer() {
-    // A manual poll restarts the countdown when it ends.
-    if (FProcessing || FManualPoll)
-        return;
-    Timer1.stop();
-    if (AppClosing)
-        return;
-    FProcessing = true;
-    FPanels[1]->setText(QStringLiteral("アクセス中"));
-    GetList([this] {
-        FProcessing = false;
-        Timer1.setInterval(IntervalMs());
-        if (FEnabled)
-            EnableTimer();
-        FPanels[1]->clear();
-        Q_EMIT PollFinished();
+// The watcher's findings shown: its rows, the bulletin texts and its status.
+void TFunkaSokuhoForm::ShowWatcher() {
+    for (int i = 0; i < 4; ++i)
+        (i == 3 ? FCutPanel : FPanels[i])->setText(FWatcher.PanelText(i));
+    connect(&FWatcher, &TSokuhoWatcher::PanelChanged, this, [this](int index, const QString& text) {
+        (index == 3 ? FCutPanel : FPanels[index])->setText(text);
     });
-}
-
-void TFunkaSokuhoForm::Button1Click() {
-    if (FProcessing || FManualPoll)
-        return;
-    Button1->setEnabled(false);
-    FManualPoll = true;
-    GetList([this] {
-        if (Timer1.isActive()) {
-            Timer1.stop();
-            Timer1.start();
-        }
-        FManualPoll = false;
+    connect(&FWatcher, &TSokuhoWatcher::ListCleared, this, &TFunkaSokuhoForm::ClearList);
+    connect(&FWatcher, &TSokuhoWatcher::RowsListed, this, &TFunkaSokuhoForm::ListRows);
+    connect(&FWatcher, &TSokuhoWatcher::InfoCleared, this, [this] {
+        TitleBox->clear();
+        BodyBox->clear();
+    });
+    connect(&FWatcher, &TSokuhoWatcher::InfoShown, this,
+            [this](const QStringList& title, const QStringList& body) {
+                ShowText(title, body);
+                BodyBox->verticalScrollBar()->setValue(0);
+            });
+    connect(&FWatcher, &TSokuhoWatcher::InfoFilled, this, &TFunkaSokuhoForm::ShowText);
+    connect(&FWatcher, &TSokuhoWatcher::RowShown, this, &TFunkaSokuhoForm::ShowRow);
+    connect(&FWatcher, &TSokuhoWatcher::DetailRequested, this,
+            [this] { PageControl1->setCurrentIndex(kDetailTab); });
+    connect(&FWatcher, &TSokuhoWatcher::ShowRequested, this, [this] { show(); });
+    connect(&FWatcher, &TSokuhoWatcher::PollFinished, this, [this] {
         Button1->setEnabled(true);
         Q_EMIT PollFinished();
     });
+    connect(&FWatcher, &TSokuhoWatcher::InfoFinished, this, &TFunkaSokuhoForm::InfoFinished);
+}
+
+void TFunkaSokuhoForm::SetPara() {
+    FWatcher.SetPara();
+}
+
+void TFunkaSokuhoForm::GetList(std::function<void()> finished) {
+    FWatcher.GetList(std::move(finished));
+}
+
+void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
+    FWatcher.GetInfo(url, notify);
+}
+
+void TFunkaSokuhoForm::Timer1Timer() {
+    FWatcher.Timer1Timer();
+}
+
+void TFunkaSokuhoForm::Button1Click() {
+    if (FWatcher.Processing() || FWatcher.ManualPolling())
+        return;
+    Button1->setEnabled(false);
+    FWatcher.PollNow();
 }
 
 void TFunkaSokuhoForm::Button2Click() {
@@ -312,172 +293,16 @@ void TFunkaSokuhoForm::MarkFeedWithdrawn(const QString& key, bool newestOnly) {
     }
 }
 
-void TFunkaSokuhoForm::GetList(std::function<void()> finished) {
-    const QString listUrl = Settings().SokuhoURL;
-    FRequests.Get(
-        listUrl, [this] { ClearList(); },
-        [this, finished = std::move(finished)](const TSokuhoReply& reply) {
-            ListReceived(reply, finished);
-        },
-        false,
-        [listUrl](TSokuhoReply& reply) {
-            reply.List = SokuhoListPage(reply.Body, listUrl, MaxListedRows);
-            reply.Body.clear();
-        });
+void TFunkaSokuhoForm::ListRows(const std::vector<TSokuhoRec>& rows) {
+    ListView1->setUpdatesEnabled(false);
+    for (const TSokuhoRec& rec : rows)
+        new TSokuhoItem(ListView1, rec);
+    ListView1->setUpdatesEnabled(true);
 }
 
-void TFunkaSokuhoForm::ListReceived(const TSokuhoReply& reply,
-                                    const std::function<void()>& finished) {
-    bool announcing = false;
-    // A poll still under way when the program closes is dropped.
-    if (!AppClosing) {
-        try {
-            if (!reply.Ok)
-                throw std::runtime_error(reply.Error.toStdString());
-            ++FCount;
-            FPanels[2]->setText(QString::number(FCount));
-            AddLog(QStringLiteral("噴火速報取得試行(%1)").arg(FCount));
-            const std::vector<TSokuhoRec>& rows = reply.List.Rows;
-            ListView1->setUpdatesEnabled(false);
-            for (const TSokuhoRec& rec : rows)
-                new TSokuhoItem(ListView1, rec);
-            ListView1->setUpdatesEnabled(true);
-            FCutPanel->setText(reply.List.Cut ? QStringLiteral("%1件まで表示").arg(MaxListedRows)
-                                              : QString());
-            if (!rows.empty())
-                CheckTopRow(rows.front());
-            // The page lists the newest bulletin first.
-            if (!rows.empty() && rows.front().DateTime > Settings().LastDateTime) {
-                const TSokuhoRec& newest = rows.front();
-                if (newest.URL.isEmpty()) {
-                    Settings().LastDateTime = newest.DateTime;
-                    ShowRow(newest);
-                    PageControl1->setCurrentIndex(kDetailTab);
-                    Announce(newest);
-                } else {
-                    RequestInfo(newest.URL, TInfoMode::Announce, newest, finished, true);
-                    announcing = true;
-                }
-            } else if (FTextPending) {
-                // The page of the bulletin announced without its text, once more.
-                RequestInfo(FTextPending->URL, TInfoMode::Fill, FTextPending, finished, true);
-                announcing = true;
-            }
-        } catch (const std::exception& e) {
-            WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetList"), Message(e));
-        }
-    }
-    if (!announcing && finished)
-        finished();
-}
-
-// A top row whose time cannot be read can never be announced: the user must learn why.
-void TFunkaSokuhoForm::CheckTopRow(const TSokuhoRec& top) {
-    if (top.DateTime != 0) {
-        FUnreadableTopRow.clear();
-        return;
-    }
-    const QString row = top.VolcName + QLatin1Char(' ') + top.InfoType + QLatin1Char(' ') + top.URL;
-    if (row == FUnreadableTopRow)
-        return;
-    FUnreadableTopRow = row;
-    WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetList"),
-                  QStringLiteral("The time of the newest bulletin cannot be read: ") + row);
-}
-
-void TFunkaSokuhoForm::GetInfo(const QString& url, bool notify) {
-    RequestInfo(url, notify ? TInfoMode::Announce : TInfoMode::Show, std::nullopt, {}, false);
-}
-
-void TFunkaSokuhoForm::RequestInfo(const QString& url, TInfoMode mode,
-                                   std::optional<TSokuhoRec> row, std::function<void()> finished,
-                                   bool first) {
-    if (url.isEmpty()) {
-        if (finished)
-            finished();
-        return;
-    }
-    FRequests.Get(
-        url,
-        [this, mode] {
-            // The row shown for a bulletin whose text is late stays until the text is there.
-            if (mode == TInfoMode::Fill)
-                return;
-            TitleBox->clear();
-            BodyBox->clear();
-        },
-        [this, mode, row = std::move(row),
-         finished = std::move(finished)](const TSokuhoReply& reply) {
-            InfoReceived(reply, mode, row);
-            Q_EMIT InfoFinished();
-            if (finished)
-                finished();
-        },
-        first,
-        [](TSokuhoReply& reply) {
-            reply.Info = SokuhoInfo(ReplyToLines(reply.Body));
-            reply.Body.clear();
-        });
-}
-
-void TFunkaSokuhoForm::InfoReceived(const TSokuhoReply& reply, TInfoMode mode,
-                                    const std::optional<TSokuhoRec>& row) {
-    if (AppClosing)
-        return;
-    const bool announcing = mode == TInfoMode::Announce && row;
-    try {
-        if (!reply.Ok) {
-            // Its first failure was logged when it was announced.
-            if (mode == TInfoMode::Fill)
-                return;
-            if (!announcing)
-                throw std::runtime_error(reply.Error.toStdString());
-            // A bulletin whose page fails must not stay silent: the row says what was issued,
-            // and its text follows when a later poll gets the page.
-            WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"), reply.Error);
-            if (row->DateTime > Settings().LastDateTime)
-                Settings().LastDateTime = row->DateTime;
-            ShowRow(*row);
-            PageControl1->setCurrentIndex(kDetailTab);
-            FTextPending = row;
-            Announce(row);
-            return;
-        }
-        if (announcing) {
-            if (row->DateTime > Settings().LastDateTime)
-                Settings().LastDateTime = row->DateTime;
-            FTextPending.reset();
-        }
-        const TSokuhoInfo& info = reply.Info;
-        if (mode == TInfoMode::Fill) {
-            // Late text for the row already announced; nothing sounds or shows again.
-            FTextPending.reset();
-            if (!info.Body.isEmpty()) {
-                TitleBox->setPlainText(info.Title.join(QLatin1Char('\n')));
-                BodyBox->setPlainText(info.Body.join(QLatin1Char('\n')));
-            }
-            return;
-        }
-        TitleBox->setPlainText(info.Title.join(QLatin1Char('\n')));
-        BodyBox->setPlainText(info.Body.join(QLatin1Char('\n')));
-        if (!info.Body.isEmpty()) {
-            BodyBox->verticalScrollBar()->setValue(0);
-            if (mode == TInfoMode::Announce)
-                Announce(row);
-            else
-                show();
-        } else if (announcing) {
-            // A page in a markup this window cannot read must not silence the alarm: the row
-            // itself says what was issued.
-            WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"),
-                          QStringLiteral("No bulletin text found in ") + row->URL);
-            ShowRow(*row);
-            Announce(row);
-        }
-        PageControl1->setCurrentIndex(kDetailTab);
-    } catch (const std::exception& e) {
-        WriteErrorLog(QStringLiteral("TFunkaSokuhoForm.GetInfo"), Message(e));
-    }
+void TFunkaSokuhoForm::ShowText(const QStringList& title, const QStringList& body) {
+    TitleBox->setPlainText(title.join(QLatin1Char('\n')));
+    BodyBox->setPlainText(body.join(QLatin1Char('\n')));
 }
 
 void TFunkaSokuhoForm::ShowRow(const TSokuhoRec& rec) {
@@ -486,13 +311,12 @@ void TFunkaSokuhoForm::ShowRow(const TSokuhoRec& rec) {
     BodyBox->clear();
 }
 
-// The sound and the window, once per bulletin: the agency's XML feed may have announced the same
-// eruption already, and then this bulletin adds only its row.
-void TFunkaSokuhoForm::Announce(const std::optional<TSokuhoRec>& rec) {
-    if (rec && FAnnounced && !FAnnounced->Claim(rec->VolcName, rec->DateTime))
+void TFunkaSokuhoForm::ShowNotice(const TNotice& notice) {
+    if (notice.Kind != TNoticeKind::EruptionBulletin)
         return;
-    if (Settings().SoundEnabled)
-        FPlayer.PlayFile(Settings().SoundFile);
+    // The feed's line stands at the top of the list; the page's text is on the detail tab.
+    if (notice.FromFeed)
+        PageControl1->setCurrentIndex(0);
     show();
 }
 
@@ -502,7 +326,7 @@ void TFunkaSokuhoForm::ListView1DblClick() {
         if (selected.isEmpty())
             return;
         if (const auto* item = dynamic_cast<const TSokuhoItem*>(selected.first()))
-            GetInfo(item->Rec.URL, false);
+            FWatcher.GetInfo(item->Rec.URL, false);
         if (const auto* item = dynamic_cast<const TFeedItem*>(selected.first())) {
             TitleBox->setPlainText(item->Line().Title.join(QLatin1Char('\n')));
             BodyBox->setPlainText(item->Line().Body.join(QLatin1Char('\n')));

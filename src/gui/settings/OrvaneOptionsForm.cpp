@@ -1,7 +1,6 @@
 #include "gui/settings/OrvaneOptionsForm.h"
 
-#include "alarm/SoundAlarm.h"
-#include "common/ProgramFolders.h"
+#include "alarm/AlarmSound.h"
 #include "gui/widgets/Guarded.h"
 #include "gui/widgets/UpDown.h"
 #include "retention/ImageFolderSummary.h"
@@ -9,7 +8,6 @@
 #include "settings/OptionValues.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
-#include "sound/AudioEx.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,9 +38,11 @@ void ShowWarningBox(QWidget* parent, const QString& text) {
 }
 } // namespace
 
-TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidget* parent)
+TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TAlarmSound& sound, TOptionsHooks hooks,
+                                       QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
-      FHooks(std::move(hooks)), FFolderSummary(std::make_unique<TImageFolderSummaryWorker>()) {
+      FHooks(std::move(hooks)), FSound(sound),
+      FFolderSummary(std::make_unique<TImageFolderSummaryWorker>()) {
     setWindowTitle(QStringLiteral("設定"));
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
@@ -75,17 +75,7 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks, QWidge
     PageControl1->setCurrentIndex(0);
     ListView1->setGeometry(31, 117, 378, 124);
     ListView1->hide();
-    Audio = std::make_unique<TAudioEx>([this](QObject*) {
-        if (FAlarm)
-            FAlarm->Ended();
-    });
-    FAlarm = std::make_unique<TSoundAlarm>(*Audio, ProgramFolders().SoundFile,
-                                           [this](TSoundFailure, const QString& text, bool test) {
-                                               if (test)
-                                                   Warn(text);
-                                               else
-                                                   Q_EMIT SoundNotice(text);
-                                           });
+    connect(&FSound, &TAlarmSound::TestNotice, this, &TOrvaneOptionsForm::Warn);
 }
 
 void TOrvaneOptionsForm::Warn(const QString& text) {
@@ -93,7 +83,6 @@ void TOrvaneOptionsForm::Warn(const QString& text) {
 }
 
 TOrvaneOptionsForm::~TOrvaneOptionsForm() {
-    Audio.reset();
     FIni.WriteInteger(kOptionsSection, QStringLiteral("Left"), pos().x());
     FIni.WriteInteger(kOptionsSection, QStringLiteral("Top"), pos().y());
 }
@@ -148,11 +137,6 @@ void TOrvaneOptionsForm::PageControl1Change(int index) {
     Button2->setVisible(PageControl1->widget(index) == TabSheet2);
     if (PageControl1->widget(index) == TabSheet4 && isVisible())
         RefreshImageFolderInfo();
-}
-
-void TOrvaneOptionsForm::PlayFile(const QString& filename) {
-    if (FAlarm)
-        FAlarm->Play(filename, false);
 }
 
 bool TOrvaneOptionsForm::event(QEvent* e) {

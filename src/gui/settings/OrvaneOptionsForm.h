@@ -2,9 +2,8 @@
 // The settings dialog "設定": five tabs whose controls edit the settings in place, each writing
 // its setting the moment it changes, but for the 画像 tab's retention and free-space numbers,
 // which are stored by their "適用". The other "適用" buttons hand the layout to the main window
-// and the polling settings to the bulletin window. It owns the program's sound player, which the
-// bulletin window reaches through PlayFile, and shows the activity log.
-#include "alarm/SoundPlayer.h"
+// and the polling settings to the bulletin window. Its test play sounds through the program's
+// alarm sound, and it shows the activity log.
 #include "gui/widgets/ColorBox.h"
 
 #include <QWidget>
@@ -25,8 +24,7 @@ class QSpinBox;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
-class TAudioEx;
-class TSoundAlarm;
+class TAlarmSound;
 class TImageFolderSummaryWorker;
 class TUpDown;
 
@@ -41,23 +39,17 @@ struct TOptionsHooks {
     std::function<void(QWidget* parent, const QString& text)> Notice;
 };
 
-class TOrvaneOptionsForm : public QWidget, public TSoundPlayer {
+class TOrvaneOptionsForm : public QWidget {
     Q_OBJECT
 
 public:
     // FormCreate: places the dialog from section "OptionsForm" of ini, loads every control from
-    // the settings (ReadOptions), shows the first tab and creates the sound player. ini belongs to
-    // the caller and must outlive the dialog.
-    explicit TOrvaneOptionsForm(IniFile& ini, TOptionsHooks hooks = {}, QWidget* parent = nullptr);
-    // FormDestroy: frees the sound player, then writes the position.
+    // the settings (ReadOptions) and shows the first tab. ini and sound belong to the caller and
+    // must outlive the dialog; the test play warns of every failure of sound.
+    TOrvaneOptionsForm(IniFile& ini, TAlarmSound& sound, TOptionsHooks hooks = {},
+                       QWidget* parent = nullptr);
+    // FormDestroy: writes the position.
     ~TOrvaneOptionsForm() override;
-
-    // Plays the file at the player's current volume; a missing file gives way to the program's
-    // own sound. Why it does not sound is told once per cause (SoundNotice).
-    void PlayFile(const QString& filename) override;
-
-    // The sound player; its volume changes only on a test play.
-    std::unique_ptr<TAudioEx> Audio;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -144,9 +136,6 @@ Q_SIGNALS:
     void SokuhoParaChanged();
     // "噴火速報ウィンドウを開く".
     void SokuhoFormRequested();
-    // The bulletin sound cannot sound, said once for each cause: for the tray and the bulletin
-    // window's status line.
-    void SoundNotice(const QString& text);
 
 protected:
     bool event(QEvent* e) override;
@@ -186,7 +175,6 @@ private:
 
     IniFile& FIni;
     TOptionsHooks FHooks;
-    // Plays through Audio and tells why a sound cannot sound.
-    std::unique_ptr<TSoundAlarm> FAlarm;
+    TAlarmSound& FSound;
     std::unique_ptr<TImageFolderSummaryWorker> FFolderSummary;
 };

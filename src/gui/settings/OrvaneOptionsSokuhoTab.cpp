@@ -1,13 +1,12 @@
 // The 噴火速報 tab: polling the bulletin list, the announcement sound and its test play.
 #include "gui/settings/OrvaneOptionsForm.h"
 
-#include "alarm/SoundAlarm.h"
+#include "alarm/AlarmSound.h"
 #include "common/ProgramFolders.h"
 #include "gui/settings/OptionControls.h"
 #include "gui/widgets/UpDown.h"
 #include "settings/OptionValues.h"
 #include "settings/Settings.h"
-#include "sound/AudioEx.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -129,13 +128,11 @@ void TOrvaneOptionsForm::ButtonedEdit1RightButtonClick() {
 
 void TOrvaneOptionsForm::ToolButton1Click() {
     // The test plays what a bulletin would, the fallback for a missing file included.
-    Audio->SetVolume(Settings().SoundVolume);
-    FAlarm->Play(Settings().SoundFile, true);
+    FSound.TestPlay(Settings().SoundFile, Settings().SoundVolume);
 }
 
 void TOrvaneOptionsForm::ToolButton2Click() {
-    if (Audio->IsPlaying())
-        Audio->Stop();
+    FSound.Stop();
 }
 
 void TOrvaneOptionsForm::Button10Click() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window "Sorvella": a borderless strip holding up to four camera tiles, with a menu
 // band along its top edge, a tray icon, and the program's start-up and shutdown.
+#include "alarm/Notices.h"
 #include "archive/HourlySchedule.h"
 #include "camera/FetcherRetirement.h"
 #include "camera/TileFetcher.h"
@@ -110,8 +111,8 @@ public:
     // Makes a dialog the strip opens transient for the strip, so that it is shown above it.
     // Called before the dialog is shown.
     void KeepAbove(QWidget& dialog);
-    // ShowTrayMessage under the tray icon's balloon title.
-    void ShowTrayNotice(const QString& text);
+    // The title of the program's own tray messages.
+    static QString TrayTitle();
 
     void SetScreenSnap(bool value) { FScreenSnap = value; }
     bool ScreenSnap() const { return FScreenSnap; }
@@ -140,6 +141,8 @@ Q_SIGNALS:
     void Closed();
     // The hourly archiver's next pass, as "yyyy/MM/dd hh:mm:ss".
     void HourlyNextTimeChanged(const QString& text);
+    // Saving pictures stopped for want of free space, or started again.
+    void Notice(const TNotice& notice);
     // A downloaded picture is handed to the tile of camera volName.
     void PictureArrived(const QString& volName, const TImageListRec& rec);
 

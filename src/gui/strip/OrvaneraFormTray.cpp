@@ -77,6 +77,6 @@ void TOrvaneraForm::changeEvent(QEvent* e) {
         QMetaObject::invokeMethod(this, &TOrvaneraForm::MinimiseToTray, Qt::QueuedConnection);
 }
 
-void TOrvaneraForm::ShowTrayNotice(const QString& text) {
-    ShowTrayMessage(QStringLiteral("Orvana"), text);
+QString TOrvaneraForm::TrayTitle() {
+    return QStringLiteral("Orvana");
 }
