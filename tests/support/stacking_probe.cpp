@@ -7,8 +7,8 @@
 //   strip clicked: above|below          strip clicked, active: dialog|strip|other
 //   settings opened: above|below        settings transient for strip: yes|no
 // Exit code 0 when it could observe, 2 when it could not (no X server, no window manager).
-#include "common/AppGlobals.h"
 #include "alarm/AlarmSound.h"
+#include "common/AppGlobals.h"
 #include "gui/settings/OrvaneOptionsForm.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"

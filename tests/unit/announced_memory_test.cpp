@@ -52,4 +52,3 @@ TEST(AnnouncedMemory, AnAnnouncedTimeReadsBackInASummerTimeGapOfTheMachinesZone)
     EXPECT_FALSE(older.Announced().Claim(QStringLiteral("桜島"), inGap));
     EXPECT_TRUE(app.errorLog().isEmpty()) << app.errorLog().toStdString();
 }
-
