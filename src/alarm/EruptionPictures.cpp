@@ -36,12 +36,6 @@ QByteArray ReadAll(const QString& path) {
 }
 } // namespace
 
-QString TEruptionPictures::Folder(const QString& imageFolder, const QString& volcano,
-                                  TDateTime eruption) {
-    return imageFolder + QLatin1Char('/') + EruptionFolderName() + QLatin1Char('/') +
-           FormatDateTime(QStringLiteral("yyyyMMdd_hhmm"), eruption) + QLatin1Char(' ') + volcano;
-}
-
 bool TEruptionPictures::InWindow(const TEruption& e, TDateTime time) const {
     return time >= e.Time - BeforeMinutes * kMinute - 1e-9 &&
            time <= e.Time + AfterMinutes * kMinute + 1e-9;
@@ -63,7 +57,7 @@ QString TEruptionPictures::Start(const QString& volcano, const QDateTime& erupti
                     known.Cameras << camera;
             return known.Folder;
         }
-    TEruption e{volcano, time, Folder(imageFolder, volcano, time), cameras, 0};
+    TEruption e{volcano, time, EruptionEventFolder(imageFolder, volcano, time), cameras, 0};
     FEruptions.push_back(e);
     if (FEruptions.size() > MaxWatched)
         FEruptions.erase(FEruptions.begin());
@@ -71,7 +65,7 @@ QString TEruptionPictures::Start(const QString& volcano, const QDateTime& erupti
     for (const QString& camera : cameras) {
         if (!IsSafeFileName(camera))
             continue;
-        const QString base = imageFolder + QLatin1Char('/') + camera;
+        const QString base = CameraFolder(imageFolder, camera);
         QStringList folders;
         for (TDateTime t = e.Time - BeforeMinutes * kMinute;
              t < e.Time + (AfterMinutes + 60) * kMinute; t += 60 * kMinute)

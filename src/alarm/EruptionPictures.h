@@ -32,9 +32,6 @@ public:
     // A picture of camera handed to its tile: copied when it belongs to an eruption's window.
     void Arrived(const QString& camera, const TImageListRec& rec);
 
-    // imageFolder/噴火/<yyyyMMdd_hhmm> <volcano>, the time on the agency's clock.
-    static QString Folder(const QString& imageFolder, const QString& volcano, TDateTime eruption);
-
 private:
     struct TEruption {
         QString Volcano;

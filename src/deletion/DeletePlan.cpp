@@ -1,6 +1,7 @@
 #include "deletion/DeletePlan.h"
 
 #include "common/ErrorLog.h"
+#include "store/DatedFolders.h"
 #include "store/EruptionFolder.h"
 #include "store/PictureNames.h"
 #include "store/SafeFileName.h"
@@ -57,7 +58,7 @@ TDeletePlan StartPlan(const QString& imageFolder, const QString& camera) {
         plan.Refusal = TDeleteRefusal::OutsideCamera;
         return plan;
     }
-    plan.Root = CleanTextPath(imageFolder + QLatin1Char('/') + camera);
+    plan.Root = CleanTextPath(CameraFolder(imageFolder, camera));
     plan.Refusal = CheckWay(plan.Root, plan.Root);
     return plan;
 }
