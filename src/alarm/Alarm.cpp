@@ -3,6 +3,9 @@
 #include "alarm/AnnouncedBulletins.h"
 #include "alarm/NoticeCentre.h"
 #include "feed/FeedMonitor.h"
+#include "language/InterfaceLanguage.h"
+
+#include <QCoreApplication>
 
 TAlarm::TAlarm(TAnnouncedBulletins& announced, TNoticeCentre& notices)
     : FAnnounced(announced), FNotices(notices) {}
@@ -10,10 +13,14 @@ TAlarm::TAlarm(TAnnouncedBulletins& announced, TNoticeCentre& notices)
 void TAlarm::AnnouncePage(const std::optional<TSokuhoRec>& rec) {
     if (rec && !FAnnounced.Claim(rec->VolcName, rec->DateTime))
         return;
-    TNotice notice{TNoticeKind::EruptionBulletin, QStringLiteral("噴火速報"), {}, false};
+    TNotice notice{TNoticeKind::EruptionBulletin,
+                   QCoreApplication::translate("TAlarm", "噴火速報"),
+                   {},
+                   false};
     if (rec)
-        notice.Text = rec->VolcName + QStringLiteral("　") + rec->InfoType + QLatin1Char('\n') +
-                      FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec->DateTime);
+        notice.Text = QCoreApplication::translate("TAlarm", "%1　%2\n%3")
+                          .arg(rec->VolcName, rec->InfoType,
+                               FormatDateTime(InterfaceMinuteFormat(), rec->DateTime));
     FNotices.Notify(notice);
 }
 

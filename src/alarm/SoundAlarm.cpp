@@ -1,5 +1,6 @@
 #include "alarm/SoundAlarm.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <iterator>
@@ -51,16 +52,19 @@ void TSoundAlarm::Failed(TSoundFailure cause) {
 QString TSoundAlarm::NoticeText(TSoundFailure cause, const QString& file) const {
     switch (cause) {
     case TSoundFailure::NoDevice:
-        return QStringLiteral("サウンドを再生できません: 出力デバイスを開けません");
+        return QCoreApplication::translate("TSoundAlarm",
+                                           "サウンドを再生できません: 出力デバイスを開けません");
     case TSoundFailure::FileMissing:
-        return QStringLiteral("サウンドファイルがありません: ") + file +
-               (FallbackUsable(file) ? QStringLiteral("（代わりに %1 を再生します）")
-                                           .arg(QFileInfo(FFallback).fileName())
-                                     : QString());
+        return QCoreApplication::translate("TSoundAlarm", "サウンドファイルがありません: ") + file +
+               (FallbackUsable(file)
+                    ? QCoreApplication::translate("TSoundAlarm", "（代わりに %1 を再生します）")
+                          .arg(QFileInfo(FFallback).fileName())
+                    : QString());
     case TSoundFailure::FileUnreadable:
-        return QStringLiteral("サウンドファイルを読めません: ") + file;
+        return QCoreApplication::translate("TSoundAlarm", "サウンドファイルを読めません: ") + file;
     case TSoundFailure::NoModule:
-        return QStringLiteral("サウンドを再生できません: サウンドモジュールがないか読み込めません");
+        return QCoreApplication::translate(
+            "TSoundAlarm", "サウンドを再生できません: サウンドモジュールがないか読み込めません");
     }
     return {};
 }

@@ -1,6 +1,6 @@
 // The program's entry: options, the windows (ProgramWindows), the message loop, and the windows'
 // destruction when it ends.
-#include "app/JapaneseQtTexts.h"
+#include "app/InterfaceTexts.h"
 #include "app/ProgramWindows.h"
 #include "app/StartOptions.h"
 #include "app/TerminationSignals.h"
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     SetAppPath(QCoreApplication::applicationDirPath());
     UseProgramFolders(DecideProgramFolders(AppPath(), CurrentUserFolders()));
-    InstallJapaneseQtTexts(app);
+    // Before any window: their texts are translated as they are made.
+    const TInterfaceTexts texts(StartLanguage());
 
     TTerminationSignals terminationSignals;
 

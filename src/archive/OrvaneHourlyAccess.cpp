@@ -8,6 +8,7 @@
 #include "dates/AgencyTime.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
+#include "language/InterfaceLanguage.h"
 #include "settings/HttpSettings.h"
 #include "settings/Settings.h"
 #include "store/HourPictureSave.h"
@@ -87,7 +88,7 @@ void TOrvaneHourlyAccess::SetNextTime() {
     } else {
         FNextTime = LaterPassTime(now, FMinute);
     }
-    const QString text = FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm:ss"), FNextTime);
+    const QString text = FormatDateTime(InterfaceSecondFormat(), FNextTime);
     OnInterfaceThread<bool>([this, text] {
         Q_EMIT NextTimeChanged(text);
         return true;

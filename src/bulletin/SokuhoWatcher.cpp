@@ -53,11 +53,11 @@ void TSokuhoWatcher::SetPara() {
         Timer1.setInterval(FTiming.FirstPollMs);
         if (!FProcessing)
             EnableTimer();
-        SetPanel(0, QStringLiteral("動作中"));
+        SetPanel(0, tr("動作中"));
     } else {
         FEnabled = false;
         Timer1.setInterval(IntervalMs());
-        SetPanel(0, QStringLiteral("停止中"));
+        SetPanel(0, tr("停止中"));
     }
 }
 
@@ -69,7 +69,7 @@ void TSokuhoWatcher::Timer1Timer() {
     if (AppClosing)
         return;
     FProcessing = true;
-    SetPanel(1, QStringLiteral("アクセス中"));
+    SetPanel(1, tr("アクセス中"));
     GetList([this] {
         FProcessing = false;
         Timer1.setInterval(IntervalMs());
@@ -118,11 +118,10 @@ void TSokuhoWatcher::ListReceived(const TSokuhoReply& reply,
                 throw std::runtime_error(reply.Error.toStdString());
             ++FCount;
             SetPanel(2, QString::number(FCount));
-            AddLog(QStringLiteral("噴火速報取得試行(%1)").arg(FCount));
+            AddLog(tr("噴火速報取得試行(%1)").arg(FCount));
             const std::vector<TSokuhoRec>& rows = reply.List.Rows;
             Q_EMIT RowsListed(rows);
-            SetPanel(3, reply.List.Cut ? QStringLiteral("%1件まで表示").arg(MaxListedRows)
-                                       : QString());
+            SetPanel(3, reply.List.Cut ? tr("%1件まで表示").arg(MaxListedRows) : QString());
             if (!rows.empty())
                 CheckTopRow(rows.front());
             // The page lists the newest bulletin first.

@@ -2,18 +2,21 @@
 
 #include "http/HttpErrors.h"
 
+#include <QCoreApplication>
+
 namespace {
 QString NoPictures() {
-    return QStringLiteral("画像なし");
+    return QCoreApplication::translate("TCycleOutcome", "画像なし");
 }
 } // namespace
 
 QString CycleFailureReason(const std::exception& e) {
     if (dynamic_cast<const EHttpTimeout*>(&e))
-        return QStringLiteral("タイムアウト");
+        return QCoreApplication::translate("TCycleOutcome", "タイムアウト");
     if (const auto* status = dynamic_cast<const EHttpProtocolError*>(&e))
-        return status->ErrorCode() >= 500 ? QStringLiteral("サーバーエラー")
-                                          : QStringLiteral("HTTP %1").arg(status->ErrorCode());
+        return status->ErrorCode() >= 500
+                   ? QCoreApplication::translate("TCycleOutcome", "サーバーエラー")
+                   : QStringLiteral("HTTP %1").arg(status->ErrorCode());
     return {};
 }
 

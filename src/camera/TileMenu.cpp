@@ -2,6 +2,7 @@
 
 #include "camera/TilePictures.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 
 namespace {
@@ -33,21 +34,21 @@ TTileAction TileMenuAction(int x, int y, const std::array<TRect, TileMenuCount>&
 QString TileMenuToolTip(TTileAction action) {
     switch (action) {
     case TTileAction::Play:
-        return QStringLiteral("再生");
+        return QCoreApplication::translate("TTileMenu", "再生");
     case TTileAction::Stop:
-        return QStringLiteral("停止");
+        return QCoreApplication::translate("TTileMenu", "停止");
     case TTileAction::Prev:
-        return QStringLiteral("前の画像");
+        return QCoreApplication::translate("TTileMenu", "前の画像");
     case TTileAction::Next:
-        return QStringLiteral("次の画像");
+        return QCoreApplication::translate("TTileMenu", "次の画像");
     case TTileAction::First:
-        return QStringLiteral("最初の画像");
+        return QCoreApplication::translate("TTileMenu", "最初の画像");
     case TTileAction::Last:
-        return QStringLiteral("最新の画像");
+        return QCoreApplication::translate("TTileMenu", "最新の画像");
     case TTileAction::Large:
-        return QStringLiteral("拡大表示");
+        return QCoreApplication::translate("TTileMenu", "拡大表示");
     case TTileAction::Close:
-        return QStringLiteral("閉じる");
+        return QCoreApplication::translate("TTileMenu", "閉じる");
     case TTileAction::None:
         break;
     }
@@ -55,7 +56,8 @@ QString TileMenuToolTip(TTileAction action) {
 }
 
 QString TilePlayRefusedToolTip() {
-    return QStringLiteral("%1枚以上で再生できます").arg(TTilePictures::PlayMinimum + 1);
+    return QCoreApplication::translate("TTileMenu", "%1枚以上で再生できます")
+        .arg(TTilePictures::PlayMinimum + 1);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "camera/TileStatus.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 void TTileStatus::Apply(const TCycleReport& report) {
@@ -13,10 +14,10 @@ void TTileStatus::Apply(const TCycleReport& report) {
 
 QStringList TTileStatus::EmptyTileLines() const {
     if (!FReported)
-        return {QStringLiteral("接続中…")};
+        return {QCoreApplication::translate("TTileStatus", "接続中…")};
     if (FOk)
         return {};
-    QStringList lines{QStringLiteral("接続できません")};
+    QStringList lines{QCoreApplication::translate("TTileStatus", "接続できません")};
     if (!FReason.isEmpty())
         lines.append(FReason);
     return lines;
@@ -29,10 +30,10 @@ QString TTileStatus::Badge(TDateTime newest, TDateTime now) const {
     if (newest == 0)
         return {};
     if (FSavingStopped)
-        return QStringLiteral("保存停止: 空き容量不足");
+        return QCoreApplication::translate("TTileStatus", "保存停止: 空き容量不足");
     // Whole seconds first: a time made from its parts is not exact as a fraction of a day.
     const long long seconds = std::llround((now - newest) * 24 * 60 * 60);
     if (seconds <= StaleMinutes * 60)
         return {};
-    return QStringLiteral("更新なし %1分").arg(seconds / 60);
+    return QCoreApplication::translate("TTileStatus", "更新なし %1分").arg(seconds / 60);
 }

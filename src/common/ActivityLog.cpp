@@ -1,5 +1,6 @@
 #include "common/ActivityLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 void ActivityLog::append(const QString& line) {
@@ -21,5 +22,8 @@ ActivityLog& TheActivityLog() {
 
 void AddLog(const QString& text) {
     TheActivityLog().append(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss - ")) + text);
+        QDateTime::currentDateTime().toString(
+            // The interface's time to the second (language/InterfaceLanguage).
+            QCoreApplication::translate("TInterfaceLanguage", "yyyy/MM/dd hh:mm:ss")) +
+        QStringLiteral(" - ") + text);
 }

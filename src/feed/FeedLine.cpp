@@ -1,12 +1,14 @@
 #include "feed/FeedLine.h"
 
 #include "dates/AgencyTime.h"
+#include "language/InterfaceLanguage.h"
+
+#include <QCoreApplication>
 
 namespace {
-const QString kMinuteForm = QStringLiteral("yyyy/MM/dd hh:mm");
 
 QString AgencyText(const QDateTime& time) {
-    return time.isValid() ? FormatDateTime(kMinuteForm, ToAgencyTime(time)) : QString();
+    return time.isValid() ? FormatDateTime(InterfaceMinuteFormat(), ToAgencyTime(time)) : QString();
 }
 
 QString Volcanoes(const TVolcanoReport& report) {
@@ -18,6 +20,19 @@ QString Volcanoes(const TVolcanoReport& report) {
 }
 
 QString StatusMark(TReportStatus status) {
+    switch (status) {
+    case TReportStatus::Drill:
+        return QCoreApplication::translate("TFeedLine", "【訓練】");
+    case TReportStatus::Test:
+        return QCoreApplication::translate("TFeedLine", "【試験】");
+    case TReportStatus::Normal:
+        break;
+    }
+    return {};
+}
+
+// The mark a drill or a test has in a line's key: as stored in [Feed], in any language.
+QString StatusKeyMark(TReportStatus status) {
     switch (status) {
     case TReportStatus::Drill:
         return QStringLiteral("【訓練】");
@@ -32,9 +47,9 @@ QString StatusMark(TReportStatus status) {
 QString InfoTypeMark(TReportInfoType type) {
     switch (type) {
     case TReportInfoType::Correction:
-        return QStringLiteral("（訂正）");
+        return QCoreApplication::translate("TFeedLine", "（訂正）");
     case TReportInfoType::Withdrawal:
-        return QStringLiteral("（取消）");
+        return QCoreApplication::translate("TFeedLine", "（取消）");
     case TReportInfoType::Issue:
         break;
     }
@@ -44,12 +59,19 @@ QString InfoTypeMark(TReportInfoType type) {
 
 QString FeedLineKey(const TVolcanoReport& report) {
     // A drill or a test is an event of its own, whatever its event id.
-    return report.Title + QLatin1Char('|') + report.EventId + StatusMark(report.Status);
+    return report.Title + QLatin1Char('|') + report.EventId + StatusKeyMark(report.Status);
 }
 
 QDateTime EruptionTime(const TVolcanoReport& report, const TReportVolcano& volcano) {
     return volcano.EventTime.isValid() ? volcano.EventTime : report.ReportTime;
 }
+
+namespace {
+QString EruptionLine(const TVolcanoReport& report, const TReportVolcano& v) {
+    return QCoreApplication::translate("TFeedLine", "%1　噴火時刻 %2")
+        .arg(v.Name, AgencyText(EruptionTime(report, v)));
+}
+} // namespace
 
 TFeedLine MakeFeedLine(const TVolcanoReport& report) {
     TFeedLine line;
@@ -64,20 +86,21 @@ TFeedLine MakeFeedLine(const TVolcanoReport& report) {
                 InfoTypeMark(report.InfoType);
     line.Time = AgencyText(report.ReportTime);
 
-    line.Title << StatusMark(report.Status) + line.Volcano + QStringLiteral("　") + report.Title +
-                      InfoTypeMark(report.InfoType);
-    line.Title << line.Time + QStringLiteral("　") + report.PublishingOffice +
-                      QStringLiteral("発表（気象庁防災情報XML）");
+    line.Title
+        << StatusMark(report.Status) +
+               QCoreApplication::translate("TFeedLine", "%1　%2").arg(line.Volcano, report.Title) +
+               InfoTypeMark(report.InfoType);
+    line.Title << QCoreApplication::translate("TFeedLine", "%1　%2発表（気象庁防災情報XML）")
+                      .arg(line.Time, report.PublishingOffice);
     if (line.Drill)
-        line.Title << QStringLiteral("これは訓練または試験の情報です。");
+        line.Title << QCoreApplication::translate("TFeedLine", "これは訓練または試験の情報です。");
     if (!report.Headline.isEmpty())
         line.Body << report.Headline.split(QLatin1Char('\n'));
     for (const TReportVolcano& v : report.Volcanoes) {
         if (report.Kind == TReportKind::EruptionBulletin)
-            line.Body << v.Name + QStringLiteral("　噴火時刻 ") +
-                             AgencyText(EruptionTime(report, v));
+            line.Body << EruptionLine(report, v);
         else
-            line.Body << v.Name + QStringLiteral("　") + v.KindName;
+            line.Body << QCoreApplication::translate("TFeedLine", "%1　%2").arg(v.Name, v.KindName);
     }
     if (!report.VolcanoHeadline.isEmpty())
         line.Body << QString() << report.VolcanoHeadline.split(QLatin1Char('\n'));
@@ -89,8 +112,16 @@ TFeedLine MakeFeedLine(const TVolcanoReport& report) {
 QString EruptionNotice(const TVolcanoReport& report) {
     QStringList lines;
     for (const TReportVolcano& v : report.Volcanoes)
-        lines << v.Name + QStringLiteral("　噴火時刻 ") + AgencyText(EruptionTime(report, v));
+        lines << EruptionLine(report, v);
     if (!report.Headline.isEmpty())
         lines << report.Headline;
     return lines.join(QLatin1Char('\n'));
+}
+
+QString FeedLineMark() {
+    return QCoreApplication::translate("TFeedLine", "［XML］");
+}
+
+QString WithdrawnMark() {
+    return QCoreApplication::translate("TFeedLine", "【取消済】");
 }

@@ -21,9 +21,9 @@ struct TFeedLine {
 };
 
 // The text after the volcano that marks a line as coming from the feed.
-inline const QString FeedLineMark = QStringLiteral("［XML］");
+QString FeedLineMark();
 // The mark a line of a withdrawn report gets.
-inline const QString WithdrawnMark = QStringLiteral("【取消済】");
+QString WithdrawnMark();
 
 // The report's title and event id; a drill or a test is marked apart.
 QString FeedLineKey(const TVolcanoReport& report);

@@ -4,15 +4,17 @@
 #include "store/FreeSpace.h"
 #include "store/ImageFolderScan.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 QString ImageFolderSummaryText(const TImageFolderSummary& summary) {
     const QLocale numbers(QLocale::English);
-    QString text = QStringLiteral("画像フォルダ: %1 MB\n画像 %2 枚")
-                       .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
+    QString text =
+        QCoreApplication::translate("TImageFolderSummary", "画像フォルダ: %1 MB\n画像 %2 枚")
+            .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
     if (summary.FreeBytes)
-        text +=
-            QStringLiteral("\n空き: %1 MB").arg(numbers.toString(*summary.FreeBytes / kBytesPerMB));
+        text += QCoreApplication::translate("TImageFolderSummary", "\n空き: %1 MB")
+                    .arg(numbers.toString(*summary.FreeBytes / kBytesPerMB));
     return text;
 }
 

@@ -2,11 +2,14 @@
 
 #include "common/ErrorLog.h"
 #include "common/FreeMemory.h"
+#include "language/InterfaceLanguage.h"
 #include "settings/Settings.h"
+
+#include <QCoreApplication>
 
 namespace {
 QString ClockText(TDateTime time) {
-    return FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), time);
+    return FormatDateTime(InterfaceMinuteFormat(), time);
 }
 } // namespace
 
@@ -40,18 +43,22 @@ TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules r
 }
 
 QString RetentionLogText(const TRetentionOutcome& outcome) {
-    QString text = QStringLiteral("保存期間: 画像 %1 枚（%2 MB）を削除しました")
+    QString text = QCoreApplication::translate("TRetentionRunner",
+                                               "保存期間: 画像 %1 枚（%2 MB）を削除しました")
                        .arg(outcome.Pictures)
                        .arg(MegabytesText(outcome.Bytes));
     if (outcome.Failed > 0)
-        text +=
-            QStringLiteral("。%1 件は削除できませんでした（エラーログ参照）").arg(outcome.Failed);
+        text += QCoreApplication::translate("TRetentionRunner",
+                                            "。%1 件は削除できませんでした（エラーログ参照）")
+                    .arg(outcome.Failed);
     return text;
 }
 
 QString RetentionClockText(const TRetentionOutcome& outcome) {
-    return QStringLiteral("保存期間: 時計（%1）が最新の画像（%2）から1日以上ずれているため、"
-                          "日数による削除をしませんでした。時計を確認してください")
+    return QCoreApplication::translate(
+               "TRetentionRunner",
+               "保存期間: 時計（%1）が最新の画像（%2）から1日以上ずれているため、"
+               "日数による削除をしませんでした。時計を確認してください")
         .arg(ClockText(outcome.Now), ClockText(outcome.Newest));
 }
 

@@ -8,6 +8,8 @@
 #include <atomic>
 
 struct TSettings {
+    // [Basic] Language: "auto", "ja" or "en", taken at the next start. Interface thread only.
+    QString Language = QStringLiteral("auto");
     std::atomic<bool> SnapScreen{true};
     std::atomic<int> FrameDirection{0};
     std::atomic<int> FrameColor{0xFF2020}; // 0x00BBGGRR

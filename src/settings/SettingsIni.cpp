@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ProgramFolders.h"
 #include "common/TextHelpers.h"
+#include "language/InterfaceLanguage.h"
 #include "settings/ImageFolderRule.h"
 #include "settings/OptionValues.h"
 #include "settings/Password.h"
@@ -13,6 +14,7 @@
 #include <exception>
 
 namespace {
+const QString kBasic = QStringLiteral("Basic");
 const QString kForm = QStringLiteral("Form");
 const QString kFrame = QStringLiteral("Frame");
 const QString kHttp = QStringLiteral("Http");
@@ -63,6 +65,10 @@ template <typename Step> void Guarded(const QString& name, Step step) {
 }
 } // namespace
 
+QString LanguageSetting(const IniFile& ini) {
+    return ini.ReadString(kBasic, QStringLiteral("Language"), BuiltIn().Language);
+}
+
 QString ImageFolderSetting(const IniFile& ini) {
     return ResolveImageFolder(
         ini.ReadString(kFolder, QStringLiteral("Images"), DefaultImageFolder()),
@@ -110,6 +116,7 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
     // Every setting then takes its default; the file itself is left alone at exit.
     if (!ini.ReadError().isEmpty())
         WriteErrorLog(name, ini.ReadError());
+    Guarded(name, [&] { s.Language = LanguageChoiceText(LanguageChoiceOf(LanguageSetting(ini))); });
     readBool(kForm, QStringLiteral("SnapScreen"), s.SnapScreen, d.SnapScreen);
     readInt(kForm, QStringLiteral("FrameDirection"), s.FrameDirection, d.FrameDirection);
 
@@ -329,10 +336,12 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
     step([&] { ini.WriteInteger(kRetention, QStringLiteral("Days"), s.RetentionDays); });
     step([&] { ini.WriteInteger(kRetention, QStringLiteral("MaxMB"), s.RetentionMaxMB); });
     step([&] { ini.WriteInteger(kRetention, QStringLiteral("MinFreeMB"), s.MinFreeMB); });
+    step([&] { ini.WriteString(kBasic, QStringLiteral("Language"), s.Language); });
 }
 
 void ResetSettingsToDefaults(TSettings& s) {
     const TSettings& d = BuiltIn();
+    s.Language = d.Language;
     s.SnapScreen = d.SnapScreen.load();
     s.FrameDirection = d.FrameDirection.load();
     s.FrameColor = d.FrameColor.load();

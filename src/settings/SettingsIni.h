@@ -21,6 +21,9 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols);
 // AutoLevelAdjustment, ImageFolder, LastDateTime and the camera lists.
 void ResetSettingsToDefaults(TSettings& s);
 
+// [Basic] Language as stored ("auto" when there is none), read before the windows are made.
+QString LanguageSetting(const IniFile& ini);
+
 // The image folder the file names (a relative one beside the file), else the default one;
 // creates nothing.
 QString ImageFolderSetting(const IniFile& ini);

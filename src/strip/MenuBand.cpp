@@ -1,5 +1,7 @@
 #include "strip/MenuBand.h"
 
+#include <QCoreApplication>
+
 const std::array<TRect, MainMenuCount>& MainMenuRects() {
     static const std::array<TRect, MainMenuCount> rects{{
         {7, 6, 26, 25},
@@ -38,15 +40,15 @@ int MainMenuIndexAt(int x, int y) {
 QString MainMenuToolTip(int index) {
     switch (index) {
     case 0:
-        return QStringLiteral("カメラを追加");
+        return QCoreApplication::translate("TMenuBand", "カメラを追加");
     case 1:
-        return QStringLiteral("Shift: ファイル管理");
+        return QCoreApplication::translate("TMenuBand", "Shift: ファイル管理");
     case 2:
-        return QStringLiteral("設定");
+        return QCoreApplication::translate("TMenuBand", "設定");
     case 3:
-        return QStringLiteral("移動");
+        return QCoreApplication::translate("TMenuBand", "移動");
     case 4:
-        return QStringLiteral("終了 / Shift: 閉じる");
+        return QCoreApplication::translate("TMenuBand", "終了 / Shift: 閉じる");
     default:
         return {};
     }

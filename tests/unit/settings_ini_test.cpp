@@ -212,7 +212,8 @@ TEST(SettingsIni, NoFileGivesEveryDefaultAndTheSaveWritesEverySectionInOrder) {
             "[Sokuho]\r\nEnabled=0\r\nURL=%4\r\nInterval=180\r\nSoundEnabled=1\r\n"
             "SoundFile=%5\r\nSoundVolume=-1000\r\nLastDateTime=1899/12/30\r\n\r\n"
             "[Feed]\r\nEnabled=1\r\nInterval=60\r\n\r\n"
-            "[Retention]\r\nDays=0\r\nMaxMB=0\r\nMinFreeMB=1024\r\n\r\n")
+            "[Retention]\r\nDays=0\r\nMaxMB=0\r\nMinFreeMB=1024\r\n\r\n"
+            "[Basic]\r\nLanguage=auto\r\n\r\n")
             .arg(DefaultCameraListURL(), DefaultImageURL(), f.app.file(QStringLiteral("Images")),
                  DefaultSokuhoURL(), f.app.file(QStringLiteral("Beep.wma")));
     EXPECT_EQ(QString::fromUtf8(ReadWholeFile(f.ini)), expected);
@@ -236,7 +237,8 @@ TEST(SettingsIni, EveryStoredValueSurvivesAReadAndASave) {
             "[Sokuho]\r\nEnabled=1\r\nURL=s/\r\nInterval=60\r\nSoundEnabled=0\r\n"
             "SoundFile=/x/音.wav\r\nSoundVolume=-500\r\nLastDateTime=2024/05/01 08:09:10\r\n\r\n"
             "[Feed]\r\nEnabled=0\r\nInterval=120\r\n\r\n"
-            "[Retention]\r\nDays=30\r\nMaxMB=2048\r\nMinFreeMB=0\r\n\r\n")
+            "[Retention]\r\nDays=30\r\nMaxMB=2048\r\nMinFreeMB=0\r\n\r\n"
+            "[Basic]\r\nLanguage=en\r\n\r\n")
             .arg(folder)
             .toUtf8();
     RoundTrip r;

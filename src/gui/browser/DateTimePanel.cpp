@@ -34,7 +34,7 @@ TDateTimePanel::TDateTimePanel(QWidget* paintBox, TDateTime now)
 void TDateTimePanel::CalcLayout() {
     const QFontMetrics kanji(PanelFont(QStringLiteral("Tahoma")));
     const QFontMetrics digits(PanelFont(QStringLiteral("Arial")));
-    FLayout = CalcWheelLayout({kanji.horizontalAdvance(QStringLiteral("年")),
+    FLayout = CalcWheelLayout({kanji.horizontalAdvance(tr("年")),
                                digits.horizontalAdvance(QStringLiteral("2015")),
                                digits.horizontalAdvance(QStringLiteral("12")), digits.height()});
     FPaintBox->setFixedSize(FLayout.Width, FLayout.Height);
@@ -53,10 +53,10 @@ void TDateTimePanel::DrawBase() {
         painter.drawText(QRect(column.Right + 4, FLayout.KanjiTop, FLayout.Width, FLayout.Height),
                          Qt::AlignLeft | Qt::AlignTop, text);
     };
-    unit(FLayout.Year, QStringLiteral("年"));
-    unit(FLayout.Month, QStringLiteral("月"));
-    unit(FLayout.Day, QStringLiteral("日"));
-    unit(FLayout.Hour, QStringLiteral("時"));
+    unit(FLayout.Year, tr("年"));
+    unit(FLayout.Month, tr("月"));
+    unit(FLayout.Day, tr("日"));
+    unit(FLayout.Hour, tr("時"));
     FPaintOK = true;
 }
 

@@ -44,7 +44,7 @@ TFileManagerForm::TFileManagerForm(IniFile& ini, const TGetVolsList& volsList,
       FThumbnails(std::make_unique<TThumbnailWorker>(
           FHooks.MakeThumbnail ? FHooks.MakeThumbnail : TThumbnailWorker::TMaker(GetThumbnail))),
       FDeleter(std::make_unique<TDeleteWorker>()) {
-    setWindowTitle(QStringLiteral("ファイル管理"));
+    setWindowTitle(tr("ファイル管理"));
     setMinimumSize(640, 480);
     move(ini.ReadInteger(kFileManagerSection, QStringLiteral("Left"), 100),
          ini.ReadInteger(kFileManagerSection, QStringLiteral("Top"), 100));
@@ -89,7 +89,7 @@ void TFileManagerForm::BuildWindow() {
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu2 = new QMenu(this);
-    N3 = PopupMenu2->addAction(QStringLiteral("更新"));
+    N3 = PopupMenu2->addAction(tr("更新"));
     connect(N3, &QAction::triggered, this, &TFileManagerForm::N3Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { PopupMenu2->popup(ListBox1->mapToGlobal(pos)); });
@@ -128,12 +128,10 @@ QWidget* TFileManagerForm::BuildPanel2() {
         ToolBar1->widgetForAction(action)->setFixedSize(31, 30);
         return action;
     };
-    BtnEvery2min =
-        button(QStringLiteral("2分毎ファイルを選択"), QStringLiteral(":/FileEvery2min.png"),
-               &TFileManagerForm::BtnEvery2minClick);
-    BtnEvery60min =
-        button(QStringLiteral("1時間毎ファイルを選択"), QStringLiteral(":/FileEvery60min.png"),
-               &TFileManagerForm::BtnEvery60minClick);
+    BtnEvery2min = button(tr("2分毎ファイルを選択"), QStringLiteral(":/FileEvery2min.png"),
+                          &TFileManagerForm::BtnEvery2minClick);
+    BtnEvery60min = button(tr("1時間毎ファイルを選択"), QStringLiteral(":/FileEvery60min.png"),
+                           &TFileManagerForm::BtnEvery60minClick);
     auto* modes = new QActionGroup(this);
     modes->setExclusive(true);
     for (QAction* mode : {BtnEvery2min, BtnEvery60min}) {
@@ -141,18 +139,17 @@ QWidget* TFileManagerForm::BuildPanel2() {
         modes->addAction(mode);
     }
     ToolBar1->addSeparator();
-    BtnDisplay = button(QStringLiteral("表示更新"), QStringLiteral(":/FileDisplay.png"),
+    BtnDisplay = button(tr("表示更新"), QStringLiteral(":/FileDisplay.png"),
                         &TFileManagerForm::BtnDisplayClick);
     ToolBar1->addSeparator();
-    BtnDeleteThisFolder =
-        button(QStringLiteral("このフォルダを削除"), QStringLiteral(":/FileDeleteFolder.png"),
-               &TFileManagerForm::BtnDeleteThisFolderClick);
-    BtnDeleteFoldersBefore = button(QStringLiteral("この時間以前のファイルを全削除"),
-                                    QStringLiteral(":/FileDeleteBefore.png"),
-                                    &TFileManagerForm::BtnDeleteFoldersBeforeClick);
+    BtnDeleteThisFolder = button(tr("このフォルダを削除"), QStringLiteral(":/FileDeleteFolder.png"),
+                                 &TFileManagerForm::BtnDeleteThisFolderClick);
+    BtnDeleteFoldersBefore =
+        button(tr("この時間以前のファイルを全削除"), QStringLiteral(":/FileDeleteBefore.png"),
+               &TFileManagerForm::BtnDeleteFoldersBeforeClick);
     ToolBar1->addSeparator();
-    BtnTimelapse = ToolBar1->addAction(QStringLiteral("タイムラプス"));
-    BtnTimelapse->setToolTip(QStringLiteral("選択したカメラの画像を動画に書き出す"));
+    BtnTimelapse = ToolBar1->addAction(tr("タイムラプス"));
+    BtnTimelapse->setToolTip(tr("選択したカメラの画像を動画に書き出す"));
     connect(BtnTimelapse, &QAction::triggered, this, &TFileManagerForm::BtnTimelapseClick);
     ToolBar1->adjustSize();
     return Panel2;
@@ -163,7 +160,7 @@ QWidget* TFileManagerForm::BuildPanel3() {
     Panel3->setFixedHeight(32);
     auto* row = new QHBoxLayout(Panel3);
     row->setContentsMargins(8, 6, 8, 4);
-    Label1 = new QLabel(QStringLiteral("フォルダ:"), Panel3);
+    Label1 = new QLabel(tr("フォルダ:"), Panel3);
     Edit1 = new QLineEdit(Panel3);
     Edit1->setReadOnly(true);
     row->addWidget(Label1);
@@ -183,8 +180,8 @@ void TFileManagerForm::BuildListView() {
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView1, &QListWidget::itemDoubleClicked, this, &TFileManagerForm::ListView1DblClick);
     PopupMenu1 = new QMenu(this);
-    N1 = PopupMenu1->addAction(QStringLiteral("画像ビューア"));
-    N2 = PopupMenu1->addAction(QStringLiteral("画像ビューア（レベル補正）"));
+    N1 = PopupMenu1->addAction(tr("画像ビューア"));
+    N2 = PopupMenu1->addAction(tr("画像ビューア（レベル補正）"));
     connect(N1, &QAction::triggered, this, &TFileManagerForm::N1Click);
     connect(N2, &QAction::triggered, this, &TFileManagerForm::N2Click);
     connect(ListView1, &QWidget::customContextMenuRequested, this,

@@ -6,22 +6,27 @@
 #include "settings/Settings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 
 namespace {
-const QString kFileManagerCaption = QStringLiteral("ファイル管理");
+QString FileManagerCaption() {
+    return QCoreApplication::translate("TFileManagerForm", "ファイル管理");
+}
 
 QString RefusalText(TDeleteRefusal refusal) {
     switch (refusal) {
     case TDeleteRefusal::NoFolder:
-        return QStringLiteral("フォルダがありません。");
+        return QCoreApplication::translate("TFileManagerForm", "フォルダがありません。");
     case TDeleteRefusal::OutsideCamera:
-        return QStringLiteral("カメラのフォルダの外は削除できません。");
+        return QCoreApplication::translate("TFileManagerForm",
+                                           "カメラのフォルダの外は削除できません。");
     case TDeleteRefusal::ThroughLink:
-        return QStringLiteral("リンクを通るフォルダは削除できません。");
+        return QCoreApplication::translate("TFileManagerForm",
+                                           "リンクを通るフォルダは削除できません。");
     case TDeleteRefusal::None:
         break;
     }
@@ -29,7 +34,7 @@ QString RefusalText(TDeleteRefusal refusal) {
 }
 
 QString AmountText(const TDeletePlan& plan) {
-    return QStringLiteral("画像 %1 枚（%2 MB）\nよろしいですか？")
+    return QCoreApplication::translate("TFileManagerForm", "画像 %1 枚（%2 MB）\nよろしいですか？")
         .arg(plan.Pictures)
         .arg(MegabytesText(plan.Bytes));
 }
@@ -38,7 +43,7 @@ QString AmountText(const TDeletePlan& plan) {
 bool TFileManagerForm::Confirm(const QString& text) {
     if (FHooks.Confirm)
         return FHooks.Confirm(this, text);
-    return QMessageBox::question(this, kFileManagerCaption, text,
+    return QMessageBox::question(this, FileManagerCaption(), text,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
@@ -47,7 +52,7 @@ void TFileManagerForm::Notice(const QString& text) {
     if (FHooks.Notice)
         FHooks.Notice(this, text);
     else
-        QMessageBox::information(this, kFileManagerCaption, text);
+        QMessageBox::information(this, FileManagerCaption(), text);
 }
 
 void TFileManagerForm::SetDeleteButtons(bool enabled) {
@@ -85,8 +90,7 @@ void TFileManagerForm::BtnDeleteFoldersBeforeClick() {
     const TDateTime time = WheelDateTime(WheelDateFrom(FDateTimePanel->DateTime()));
     const QString imageFolder = Settings().ImageFolder.get();
     StartDelete(TDeleteKind::Before,
-                QStringLiteral("%1 の %2より前")
-                    .arg(camera, FormatDateTime(QStringLiteral("yyyy年MM月dd日 hh時"), time)),
+                tr("%1 の %2より前").arg(camera, FormatDateTime(tr("yyyy年MM月dd日 hh時"), time)),
                 [imageFolder, camera, time](const std::stop_token& stop) {
                     return PlanDeleteBefore(imageFolder, camera, time, stop);
                 });
@@ -97,14 +101,13 @@ void TFileManagerForm::DeletePlanned(const TDeletePlan& plan) {
     if (plan.Refusal != TDeleteRefusal::None) {
         Notice(RefusalText(plan.Refusal) + QLatin1Char('\n') + FDeleteTarget);
     } else if (FDeleteKind == TDeleteKind::Before && plan.Files.empty()) {
-        Notice(FDeleteTarget + QStringLiteral("の画像はありません。"));
+        Notice(tr("%1の画像はありません。").arg(FDeleteTarget));
     } else if (FDeleteKind == TDeleteKind::Folder) {
-        question = QStringLiteral("このフォルダを削除します。\n%1\n").arg(FDeleteTarget);
+        question = tr("このフォルダを削除します。\n%1\n").arg(FDeleteTarget);
         if (!FDeleteEvery2min)
-            question +=
-                QStringLiteral("この日の1時間ごとのフォルダ（2分毎の画像）も削除されます。\n");
+            question += tr("この日の1時間ごとのフォルダ（2分毎の画像）も削除されます。\n");
     } else {
-        question = FDeleteTarget + QStringLiteral("の画像をすべて削除します。\n");
+        question = tr("%1の画像をすべて削除します。\n").arg(FDeleteTarget);
     }
     if (question.isEmpty() || !Confirm(question + AmountText(plan)) ||
         !FDeleter->Execute(plan,
@@ -117,8 +120,8 @@ void TFileManagerForm::DeletePlanned(const TDeletePlan& plan) {
 void TFileManagerForm::DeleteExecuted(const TDeleteOutcome& outcome) {
     SetDeleteButtons(true);
     if (outcome.Failed > 0)
-        Notice(QStringLiteral("削除できなかったファイルまたは読めなかったフォルダが %1 個あります。"
-                              "詳しくはエラーログをご覧ください。")
+        Notice(tr("削除できなかったファイルまたは読めなかったフォルダが %1 個あります。"
+                  "詳しくはエラーログをご覧ください。")
                    .arg(outcome.Failed));
     // The folder line names no folder once its folder is gone.
     if (!FShownFolder.isEmpty() && !QFileInfo::exists(FShownFolder)) {

@@ -15,12 +15,12 @@ void TFileManagerForm::BtnTimelapseClick() {
     }
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     if (selected.isEmpty()) {
-        Notice(QStringLiteral("カメラを選択してください。"));
+        Notice(tr("カメラを選択してください。"));
         return;
     }
     const QString camera = selected.first()->text();
     if (!IsTimelapseCamera(camera)) {
-        Notice(QStringLiteral("このフォルダはカメラの画像ではありません。"));
+        Notice(tr("このフォルダはカメラの画像ではありません。"));
         return;
     }
     FTimelapse = std::make_unique<TTimelapseDialog>(

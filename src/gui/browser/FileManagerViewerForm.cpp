@@ -13,7 +13,7 @@ const QString kViewerSection = QStringLiteral("FileManagerViewerForm");
 TFileManagerViewerForm::TFileManagerViewerForm(IniFile& ini, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
       FBitmap(kViewerWidth, kViewerHeight, QImage::Format_BGR888) {
-    setWindowTitle(QStringLiteral("ファイル管理 - 画像ビューア"));
+    setWindowTitle(tr("ファイル管理 - 画像ビューア"));
     setFixedSize(kViewerWidth, kViewerHeight);
     move(ini.ReadInteger(kViewerSection, QStringLiteral("Left"), 100),
          ini.ReadInteger(kViewerSection, QStringLiteral("Top"), 100));

@@ -4,6 +4,7 @@
 #include "common/ErrorLog.h"
 #include "feed/FeedLine.h"
 #include "gui/widgets/PlainHeaderView.h"
+#include "language/InterfaceLanguage.h"
 #include "settings/IniFile.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ class TSokuhoItem : public QTreeWidgetItem {
 public:
     TSokuhoItem(QTreeWidget* view, TSokuhoRec rec)
         : QTreeWidgetItem(view, {rec.VolcName, rec.InfoType,
-                                 FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec.DateTime)}),
+                                 FormatDateTime(InterfaceMinuteFormat(), rec.DateTime)}),
           Rec(std::move(rec)) {}
     const TSokuhoRec Rec;
 };
@@ -46,7 +47,7 @@ public:
     // Shows line in place of what the item showed; a withdrawn mark stays.
     void Show(const TFeedLine& line) {
         FLine = line;
-        setText(0, line.Volcano + FeedLineMark);
+        setText(0, line.Volcano + FeedLineMark());
         setText(1, line.Kind);
         setText(2, line.Time);
         const QString tip = line.Title.join(QLatin1Char('\n'));
@@ -64,7 +65,7 @@ public:
         if (FWithdrawn)
             return;
         FWithdrawn = true;
-        setText(1, text(1) + WithdrawnMark);
+        setText(1, text(1) + WithdrawnMark());
         for (int column = 0; column < 3; ++column) {
             QFont struck = font(column);
             struck.setStrikeOut(true);
@@ -107,7 +108,7 @@ protected:
 TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSokuhoWatcher& watcher, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), Timer1(watcher.Timer1),
       FIni(ini), FWatcher(watcher) {
-    setWindowTitle(QStringLiteral("噴火速報"));
+    setWindowTitle(tr("噴火速報"));
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(11);
     setFont(formFont);
@@ -125,10 +126,10 @@ TFunkaSokuhoForm::~TFunkaSokuhoForm() {
 }
 
 void TFunkaSokuhoForm::BuildControls() {
-    Button1 = new QPushButton(QStringLiteral("試行"), this);
+    Button1 = new QPushButton(tr("試行"), this);
     Button1->setGeometry(224, 5, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TFunkaSokuhoForm::Button1Click);
-    Button2 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button2 = new QPushButton(tr("閉じる"), this);
     Button2->setGeometry(305, 5, 75, 25);
     connect(Button2, &QPushButton::clicked, this, &TFunkaSokuhoForm::Button2Click);
 
@@ -140,8 +141,7 @@ void TFunkaSokuhoForm::BuildControls() {
     ListView1 = new QTreeWidget;
     ListView1->setHeader(new TPlainHeaderView(ListView1));
     ListView1->setColumnCount(3);
-    ListView1->setHeaderLabels(
-        {QStringLiteral("火山名"), QStringLiteral("速報種別"), QStringLiteral("発表日時")});
+    ListView1->setHeaderLabels({tr("火山名"), tr("速報種別"), tr("発表日時")});
     ListView1->setColumnWidth(0, 120);
     ListView1->setColumnWidth(1, 68);
     ListView1->setColumnWidth(2, 108);
@@ -155,7 +155,7 @@ void TFunkaSokuhoForm::BuildControls() {
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
     ListView1->setPalette(listPalette);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TFunkaSokuhoForm::ListView1DblClick);
-    PageControl1->addTab(ListView1, QStringLiteral("速報一覧"));
+    PageControl1->addTab(ListView1, tr("速報一覧"));
 
     auto* detail = new QWidget;
     auto* detailLayout = new QVBoxLayout(detail);
@@ -173,7 +173,7 @@ void TFunkaSokuhoForm::BuildControls() {
     BodyBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     detailLayout->addWidget(TitleBox);
     detailLayout->addWidget(BodyBox);
-    PageControl1->addTab(detail, QStringLiteral("速報詳細"));
+    PageControl1->addTab(detail, tr("速報詳細"));
 
     auto* statusBar1 = new QStatusBar(this);
     statusBar1->setSizeGripEnabled(false);
@@ -306,8 +306,9 @@ void TFunkaSokuhoForm::ShowText(const QStringList& title, const QStringList& bod
 }
 
 void TFunkaSokuhoForm::ShowRow(const TSokuhoRec& rec) {
-    TitleBox->setPlainText(rec.VolcName + QStringLiteral("　") + rec.InfoType + QLatin1Char('\n') +
-                           FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), rec.DateTime));
+    TitleBox->setPlainText(tr("%1　%2\n%3")
+                               .arg(rec.VolcName, rec.InfoType,
+                                    FormatDateTime(InterfaceMinuteFormat(), rec.DateTime)));
     BodyBox->clear();
 }
 

@@ -3,6 +3,7 @@
 #include "alarm/AlarmSound.h"
 #include "gui/widgets/Guarded.h"
 #include "gui/widgets/UpDown.h"
+#include "language/InterfaceLanguage.h"
 #include "retention/ImageFolderSummary.h"
 #include "settings/IniFile.h"
 #include "settings/OptionValues.h"
@@ -11,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 const QString kOptionsSection = QStringLiteral("OptionsForm");
@@ -43,7 +46,7 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TAlarmSound& sound, TOption
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
       FHooks(std::move(hooks)), FSound(sound),
       FFolderSummary(std::make_unique<TImageFolderSummaryWorker>()) {
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(tr("設定"));
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
     setFont(dialogFont);
@@ -53,19 +56,19 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TAlarmSound& sound, TOption
     PageControl1->setGeometry(0, 0, kOptionsWidth, kOptionsHeight - kBottomPanelHeight);
     PageControl1->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { width: %1px; }").arg(kTabWidth));
-    PageControl1->addTab(TabSheet1 = BuildBasicTab(), QStringLiteral("基本"));
-    PageControl1->addTab(TabSheet4 = BuildImageTab(), QStringLiteral("画像"));
-    PageControl1->addTab(TabSheet5 = BuildSokuhoTab(), QStringLiteral("噴火速報"));
-    PageControl1->addTab(TabSheet3 = BuildNetworkTab(), QStringLiteral("ネットワーク"));
-    PageControl1->addTab(TabSheet2 = BuildLogTab(), QStringLiteral("ログ"));
+    PageControl1->addTab(TabSheet1 = BuildBasicTab(), tr("基本"));
+    PageControl1->addTab(TabSheet4 = BuildImageTab(), tr("画像"));
+    PageControl1->addTab(TabSheet5 = BuildSokuhoTab(), tr("噴火速報"));
+    PageControl1->addTab(TabSheet3 = BuildNetworkTab(), tr("ネットワーク"));
+    PageControl1->addTab(TabSheet2 = BuildLogTab(), tr("ログ"));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             &TOrvaneOptionsForm::PageControl1Change);
 
     const int buttonTop = kOptionsHeight - kBottomPanelHeight + 5;
-    Button3 = new QPushButton(QStringLiteral("デフォルト"), this);
+    Button3 = new QPushButton(tr("デフォルト"), this);
     Button3->setGeometry(8, buttonTop, 75, 25);
     connect(Button3, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button3Click);
-    Button1 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button1 = new QPushButton(tr("閉じる"), this);
     Button1->setGeometry(kOptionsWidth - 83, buttonTop, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
 
@@ -101,6 +104,8 @@ void TOrvaneOptionsForm::ShowSettings() {
     CheckBox1->setChecked(s.DeleteImageFolderOnQuit);
     CheckBox2->setChecked(s.HourlyImages);
     CheckBox7->setChecked(s.SmallBitmapAutoLevels);
+    LanguageBox->setCurrentIndex(std::max(
+        0, LanguageBox->findData(LanguageChoiceText(LanguageChoiceOf(s.Language)))));
     HomeURLBox->setText(s.HomeURL);
     ImageURLBox->setText(s.ImageURL);
     AccessIntervalBox->SetPosition(s.AccessInterval);

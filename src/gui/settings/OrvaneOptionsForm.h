@@ -14,6 +14,7 @@ class IniFile;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,8 @@ public:
     TColorBox* FrameColorBox = nullptr;
     QPushButton* Button4 = nullptr;
     QCheckBox* CheckBox7 = nullptr;
+    // "表示言語": auto, ja or en, taken at the next start.
+    QComboBox* LanguageBox = nullptr;
     QLineEdit* LabeledEdit1 = nullptr;
     TUpDown* PlayIntervalBox = nullptr;
     QCheckBox* PlayLoopBox = nullptr;

@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -18,8 +19,9 @@
 
 namespace {
 QString AskFolder(QWidget* parent) {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("画像フォルダの選択"),
-                                             QString(), QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(
+        parent, QCoreApplication::translate("TOrvaneOptionsForm", "画像フォルダの選択"), QString(),
+        QFileDialog::ShowDirsOnly);
 }
 
 // A number box from 0 to highest; 0 shows as offText. Its value is stored by "適用" only: a number
@@ -43,37 +45,37 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     auto* tab = new QWidget;
     TSettings& s = Settings();
 
-    auto* groupBox4 = new QGroupBox(QStringLiteral("画像保存"), tab);
+    auto* groupBox4 = new QGroupBox(tr("画像保存"), tab);
     groupBox4->setGeometry(8, 4, 418, 144);
-    ImageAutoSaveBox = new QCheckBox(QStringLiteral("自動的に保存する"), groupBox4);
+    ImageAutoSaveBox = new QCheckBox(tr("自動的に保存する"), groupBox4);
     ImageAutoSaveBox->setGeometry(10, 18, 300, 20);
     BindCheckBox(ImageAutoSaveBox, s.ImageAutoSave);
-    CheckBox1 = new QCheckBox(QStringLiteral("終了時に画像フォルダを削除する"), groupBox4);
+    CheckBox1 = new QCheckBox(tr("終了時に画像フォルダを削除する"), groupBox4);
     CheckBox1->setGeometry(10, 40, 300, 20);
     BindCheckBox(CheckBox1, s.DeleteImageFolderOnQuit);
-    CheckBox2 = new QCheckBox(QStringLiteral("毎時画像を取得する(要再起動)"), groupBox4);
+    CheckBox2 = new QCheckBox(tr("毎時画像を取得する(要再起動)"), groupBox4);
     CheckBox2->setGeometry(10, 62, 300, 20);
     BindCheckBox(CheckBox2, s.HourlyImages);
-    auto* label4 = new QLabel(QStringLiteral("次回:"), groupBox4);
+    auto* label4 = new QLabel(tr("次回:"), groupBox4);
     label4->setGeometry(30, 84, 34, 20);
     NextTimeBox = new QLabel(groupBox4);
     NextTimeBox->setGeometry(64, 84, 200, 20);
 
-    LabeledEdit7 = LabeledEdit(groupBox4, QStringLiteral("フォルダ:"), 10, 64, 114, 264);
+    LabeledEdit7 = LabeledEdit(groupBox4, tr("フォルダ:"), 10, 64, 114, 264);
     LabeledEdit7->setReadOnly(true);
-    Button8 = new QPushButton(QStringLiteral("参照"), groupBox4);
+    Button8 = new QPushButton(tr("参照"), groupBox4);
     Button8->setGeometry(334, 112, 74, 25);
     connect(Button8, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button8Click);
 
-    auto* groupBox9 = new QGroupBox(QStringLiteral("保存期間と空き容量"), tab);
+    auto* groupBox9 = new QGroupBox(tr("保存期間と空き容量"), tab);
     groupBox9->setGeometry(8, 150, 418, 84);
-    RetentionDaysBox = SettingBox(groupBox9, QStringLiteral("保存期間:"), 14, kMaxRetentionDays,
-                                  QStringLiteral(" 日"), QStringLiteral("無期限"));
-    RetentionMaxMBBox = SettingBox(groupBox9, QStringLiteral("容量の上限:"), 36, kMaxRetentionMB,
-                                   QStringLiteral(" MB"), QStringLiteral("無制限"));
-    MinFreeMBBox = SettingBox(groupBox9, QStringLiteral("最低空き容量:"), 58, kMaxMinFreeMB,
-                              QStringLiteral(" MB"), QStringLiteral("保存を止めない"));
-    RetentionApplyButton = new QPushButton(QStringLiteral("適用"), groupBox9);
+    RetentionDaysBox =
+        SettingBox(groupBox9, tr("保存期間:"), 14, kMaxRetentionDays, tr(" 日"), tr("無期限"));
+    RetentionMaxMBBox = SettingBox(groupBox9, tr("容量の上限:"), 36, kMaxRetentionMB,
+                                   QStringLiteral(" MB"), tr("無制限"));
+    MinFreeMBBox = SettingBox(groupBox9, tr("最低空き容量:"), 58, kMaxMinFreeMB,
+                              QStringLiteral(" MB"), tr("保存を止めない"));
+    RetentionApplyButton = new QPushButton(tr("適用"), groupBox9);
     RetentionApplyButton->setGeometry(336, 56, 74, 22);
     connect(RetentionApplyButton, &QPushButton::clicked, this,
             &TOrvaneOptionsForm::RetentionApplyClick);
@@ -117,7 +119,7 @@ void TOrvaneOptionsForm::RetentionApplyClick() {
 }
 
 void TOrvaneOptionsForm::RefreshImageFolderInfo() {
-    ImageFolderInfo->setText(QStringLiteral("画像フォルダ: 計算中…"));
+    ImageFolderInfo->setText(tr("画像フォルダ: 計算中…"));
     FFolderSummary->Start(Settings().ImageFolder);
 }
 
@@ -127,8 +129,7 @@ void TOrvaneOptionsForm::Button8Click() {
         return;
     // Deleting at exit and the retention rules work in the image folder.
     if (!ImageFolderRefusal(folder, QDir::homePath()).isEmpty()) {
-        Warn(QStringLiteral("ホームフォルダとその上のフォルダは画像フォルダにできません。\n") +
-             folder);
+        Warn(tr("ホームフォルダとその上のフォルダは画像フォルダにできません。\n") + folder);
         return;
     }
     LabeledEdit7->setText(folder);

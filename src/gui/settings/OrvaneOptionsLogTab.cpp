@@ -19,7 +19,7 @@ QWidget* TOrvaneOptionsForm::BuildLogTab() {
 
     auto* panel = new QWidget;
     panel->setFixedHeight(kLogTopPanelHeight);
-    Button2 = new QPushButton(QStringLiteral("クリア"), panel);
+    Button2 = new QPushButton(tr("クリア"), panel);
     Button2->setGeometry(PageControl1->width() - 92, 8, 75, 25);
     // Shown only while this tab is the active one.
     Button2->hide();

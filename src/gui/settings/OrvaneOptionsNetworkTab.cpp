@@ -36,7 +36,7 @@ QWidget* TOrvaneOptionsForm::BuildNetworkTab() {
     auto* tab = new QWidget;
     TSettings& s = Settings();
 
-    auto* groupBox2 = new QGroupBox(QStringLiteral("アクセス"), tab);
+    auto* groupBox2 = new QGroupBox(tr("アクセス"), tab);
     groupBox2->setGeometry(8, 4, 418, 104);
     HomeURLBox = LabeledEdit(groupBox2, QStringLiteral("HomeURL:"), 10, 74, 18, 334);
     BindEdit(HomeURLBox, s.HomeURL, false);
@@ -76,7 +76,7 @@ void TOrvaneOptionsForm::BuildUserAgentList(QWidget* tab) {
     ListView1 = new QTreeWidget(tab);
     ListView1->setHeader(new TPlainHeaderView(ListView1));
     ListView1->setColumnCount(2);
-    ListView1->setHeaderLabels({QStringLiteral("ブラウザ"), QStringLiteral("ユーザエージェント")});
+    ListView1->setHeaderLabels({tr("ブラウザ"), tr("ユーザエージェント")});
     ListView1->setColumnWidth(0, 56);
     ListView1->setColumnWidth(1, 300);
     ListView1->setRootIsDecorated(false);

@@ -39,11 +39,11 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
 
     auto* groupBox7 = new QGroupBox(QStringLiteral(" "), tab);
     groupBox7->setGeometry(8, 6, 418, 76);
-    CheckBox6 = EdgeCheckBox(groupBox7, QStringLiteral("定期的に受信する"), 10);
+    CheckBox6 = EdgeCheckBox(groupBox7, tr("定期的に受信する"), 10);
     BindCheckBox(CheckBox6, s.SokuhoEnabled);
     LabeledEdit9 = LabeledEdit(groupBox7, QStringLiteral("URL:"), 10, 112, 22, 296);
     BindEdit(LabeledEdit9, s.SokuhoURL, false);
-    LabeledEdit8 = LabeledEdit(groupBox7, QStringLiteral("アクセス間隔:"), 10, 112, 48, 44);
+    LabeledEdit8 = LabeledEdit(groupBox7, tr("アクセス間隔:"), 10, 112, 48, 44);
     LabeledEdit8->setReadOnly(true);
     LabeledEdit8->setAlignment(Qt::AlignRight);
     UpDown1 = new TUpDown(MinSokuhoInterval, MaxSokuhoInterval, SokuhoIntervalStep, 180, groupBox7);
@@ -57,9 +57,9 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
 
     auto* groupBox8 = new QGroupBox(QStringLiteral(" "), tab);
     groupBox8->setGeometry(8, 90, 418, 86);
-    CheckBox5 = EdgeCheckBox(groupBox8, QStringLiteral("サウンド再生"), 10);
+    CheckBox5 = EdgeCheckBox(groupBox8, tr("サウンド再生"), 10);
     BindCheckBox(CheckBox5, s.SoundEnabled);
-    ButtonedEdit1 = LabeledEdit(groupBox8, QStringLiteral("サウンドファイル:"), 10, 112, 22, 296);
+    ButtonedEdit1 = LabeledEdit(groupBox8, tr("サウンドファイル:"), 10, 112, 22, 296);
     BindEdit(ButtonedEdit1, s.SoundFile, false);
     ButtonedEdit1RightButton =
         AddRightButton(ButtonedEdit1, style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -69,11 +69,9 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
     ToolBar1 = new QToolBar(groupBox8);
     ToolBar1->setGeometry(10, 50, 52, 26);
     ToolBar1->setIconSize(QSize(12, 17));
-    ToolButton1 =
-        ToolBar1->addAction(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("再生"));
+    ToolButton1 = ToolBar1->addAction(style()->standardIcon(QStyle::SP_MediaPlay), tr("再生"));
     connect(ToolButton1, &QAction::triggered, this, &TOrvaneOptionsForm::ToolButton1Click);
-    ToolButton2 =
-        ToolBar1->addAction(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("停止"));
+    ToolButton2 = ToolBar1->addAction(style()->standardIcon(QStyle::SP_MediaStop), tr("停止"));
     connect(ToolButton2, &QAction::triggered, this, &TOrvaneOptionsForm::ToolButton2Click);
     TrackBar1 = new QSlider(Qt::Horizontal, groupBox8);
     TrackBar1->setGeometry(70, 48, 338, 30);
@@ -86,12 +84,11 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
             [](int position) { Settings().SoundVolume = position; });
 
     // The agency's XML feed, watched beside the bulletin list.
-    FeedBox = new QCheckBox(QStringLiteral("気象庁防災情報XMLを受信する"), tab);
+    FeedBox = new QCheckBox(tr("気象庁防災情報XMLを受信する"), tab);
     FeedBox->setGeometry(12, 182, 270, 21);
-    FeedBox->setToolTip(
-        QStringLiteral("噴火速報と噴火警戒レベルを気象庁のXMLフィードから受け取ります"));
+    FeedBox->setToolTip(tr("噴火速報と噴火警戒レベルを気象庁のXMLフィードから受け取ります"));
     BindCheckBox(FeedBox, s.FeedEnabled);
-    auto* feedLabel = new QLabel(QStringLiteral("間隔:"), tab);
+    auto* feedLabel = new QLabel(tr("間隔:"), tab);
     feedLabel->setGeometry(290, 182, 34, 21);
     FeedIntervalEdit = new QLineEdit(tab);
     FeedIntervalEdit->setGeometry(324, 182, 40, 21);
@@ -105,13 +102,13 @@ QWidget* TOrvaneOptionsForm::BuildSokuhoTab() {
     };
     connect(FeedIntervalBox, &TUpDown::Changed, this,
             [](int position) { Settings().FeedInterval = position; });
-    auto* feedUnit = new QLabel(QStringLiteral("秒"), tab);
+    auto* feedUnit = new QLabel(tr("秒"), tab);
     feedUnit->setGeometry(386, 182, 20, 21);
 
-    Button9 = new QPushButton(QStringLiteral("噴火速報ウィンドウを開く"), tab);
+    Button9 = new QPushButton(tr("噴火速報ウィンドウを開く"), tab);
     Button9->setGeometry(8, 210, 170, 25);
     connect(Button9, &QPushButton::clicked, this, &TOrvaneOptionsForm::SokuhoFormRequested);
-    Button10 = new QPushButton(QStringLiteral("適用"), tab);
+    Button10 = new QPushButton(tr("適用"), tab);
     Button10->setGeometry(351, 210, 75, 25);
     connect(Button10, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button10Click);
     return tab;

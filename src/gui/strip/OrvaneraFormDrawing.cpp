@@ -69,7 +69,7 @@ QString TOrvaneraForm::EmptyHint() const {
     if (!FEmptyHint)
         return {};
     // The camera list is still on its way.
-    return FCatalogueReady ? QStringLiteral("＋でカメラを追加") : QStringLiteral("接続中…");
+    return FCatalogueReady ? tr("＋でカメラを追加") : tr("接続中…");
 }
 
 void TOrvaneraForm::SetMainMenuMode(bool value) {

@@ -28,17 +28,17 @@ void TOrvaneraForm::MakeSaveGuard() {
 
 void TOrvaneraForm::SaveGuardChanged(bool stopped, qint64 freeBytes) {
     if (!stopped) {
-        const QString text = QStringLiteral("空き容量が戻ったため画像の保存を再開しました");
+        const QString text = tr("空き容量が戻ったため画像の保存を再開しました");
         AddLog(text);
         Q_EMIT Notice({TNoticeKind::SavingResumed, TrayTitle(), text, false});
         return;
     }
-    AddLog(QStringLiteral("空き容量不足のため画像の保存を停止しました（空き %1 MB、最低 %2 MB）")
+    AddLog(tr("空き容量不足のため画像の保存を停止しました（空き %1 MB、最低 %2 MB）")
                .arg(freeBytes / kBytesPerMB)
                .arg(Settings().MinFreeMB.load()));
     Q_EMIT Notice({TNoticeKind::FreeSpaceLow, TrayTitle(),
-                   QStringLiteral("空き容量が不足しているため、画像の保存を停止しました。"
-                                  "空きができると自動的に再開します。"),
+                   tr("空き容量が不足しているため、画像の保存を停止しました。"
+                      "空きができると自動的に再開します。"),
                    false});
 }
 

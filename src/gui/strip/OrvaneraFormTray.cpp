@@ -8,13 +8,13 @@
 
 void TOrvaneraForm::SetupTray() {
     PopupMenu1 = new QMenu(this);
-    QAction* n1 = PopupMenu1->addAction(QStringLiteral("開く"));
+    QAction* n1 = PopupMenu1->addAction(tr("開く"));
     PopupMenu1->addSeparator();
-    QAction* n3 = PopupMenu1->addAction(QStringLiteral("設定"));
-    QAction* n4 = PopupMenu1->addAction(QStringLiteral("ファイルマネージャ"));
-    QAction* n5 = PopupMenu1->addAction(QStringLiteral("噴火速報"));
+    QAction* n3 = PopupMenu1->addAction(tr("設定"));
+    QAction* n4 = PopupMenu1->addAction(tr("ファイルマネージャ"));
+    QAction* n5 = PopupMenu1->addAction(tr("噴火速報"));
     PopupMenu1->addSeparator();
-    QAction* n7 = PopupMenu1->addAction(QStringLiteral("終了"));
+    QAction* n7 = PopupMenu1->addAction(tr("終了"));
     connect(n1, &QAction::triggered, this, [this] { ShowFromTray(true); });
     connect(n3, &QAction::triggered, this, &TOrvaneraForm::SettingsRequested);
     connect(n4, &QAction::triggered, this, &TOrvaneraForm::FileManagerRequested);

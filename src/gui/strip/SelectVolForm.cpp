@@ -27,7 +27,7 @@ void ShowNoClientBox(QWidget* parent) {
 TSelectVolForm::TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolHooks hooks,
                                QWidget* parent)
     : QDialog(parent), FIni(ini), FVolsList(volsList) {
-    setWindowTitle(QStringLiteral("火山カメラ選択"));
+    setWindowTitle(tr("火山カメラ選択"));
     setFixedSize(405, 163);
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
@@ -51,7 +51,7 @@ TSelectVolForm::TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolH
     Button1->setEnabled(false);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setGeometry(320, 56, 75, 25);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     Label1 = new QLabel(this);
@@ -147,7 +147,7 @@ void TSelectVolForm::SetAlertLevels(const TAlertLevels& levels) {
         if (!entry)
             continue;
         const TAlertLevel* level = AlertLevelOfCamera(levels, entry->Name);
-        item->setText(level ? entry->Name + QStringLiteral("　") + level->Text : entry->Name);
+        item->setText(level ? tr("%1　%2").arg(entry->Name, level->Text) : entry->Name);
     }
 }
 

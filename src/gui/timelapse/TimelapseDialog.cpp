@@ -1,9 +1,11 @@
 #include "gui/timelapse/TimelapseDialog.h"
 
+#include "language/InterfaceLanguage.h"
 #include "store/PictureRange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,8 +25,6 @@
 #include <cmath>
 
 namespace {
-const QString kTimelapseCaption = QStringLiteral("タイムラプス");
-const QString kTimeFormat = QStringLiteral("yyyy/MM/dd hh:mm");
 
 // The user's video folder, else the home folder.
 QString VideoFolder() {
@@ -35,10 +35,14 @@ QString VideoFolder() {
 QString LeftText(double seconds) {
     const auto whole = static_cast<long long>(std::lround(seconds));
     if (whole >= 3600)
-        return QStringLiteral("%1時間%2分").arg(whole / 3600).arg(whole / 60 % 60);
+        return QCoreApplication::translate("TTimelapseDialog", "%1時間%2分")
+            .arg(whole / 3600)
+            .arg(whole / 60 % 60);
     if (whole >= 60)
-        return QStringLiteral("%1分%2秒").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1秒").arg(whole);
+        return QCoreApplication::translate("TTimelapseDialog", "%1分%2秒")
+            .arg(whole / 60)
+            .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QCoreApplication::translate("TTimelapseDialog", "%1秒").arg(whole);
 }
 
 TDateTime DayStart(TDateTime time) {
@@ -50,7 +54,7 @@ TTimelapseDialog::TTimelapseDialog(const QString& imageFolder, const QString& ca
                                    TTimelapseDialogHooks hooks, QWidget* parent)
     : QDialog(parent), FImageFolder(imageFolder), FCamera(camera), FHooks(std::move(hooks)),
       FFolder(VideoFolder()), FWorker(std::make_unique<TTimelapseWorker>()) {
-    setWindowTitle(kTimelapseCaption + QStringLiteral(" - ") + camera);
+    setWindowTitle(tr("タイムラプス") + QStringLiteral(" - ") + camera);
     BuildWindow();
     // The agency's times, as the pictures are named: no zone, no daylight saving.
     FromEdit->setDateTime(DateTimeToQDateTime(DayStart(day)));
@@ -76,39 +80,39 @@ void TTimelapseDialog::BuildWindow() {
     auto* column = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     column->addLayout(form);
-    form->addRow(QStringLiteral("カメラ"), new QLabel(FCamera, this));
+    form->addRow(tr("カメラ"), new QLabel(FCamera, this));
     const auto timeEdit = [this] {
         auto* edit = new QDateTimeEdit(this);
         edit->setTimeSpec(Qt::UTC);
-        edit->setDisplayFormat(kTimeFormat);
+        edit->setDisplayFormat(InterfaceMinuteFormat());
         edit->setCalendarPopup(true);
         return edit;
     };
     FromEdit = timeEdit();
     ToEdit = timeEdit();
-    form->addRow(QStringLiteral("開始"), FromEdit);
-    form->addRow(QStringLiteral("終了"), ToEdit);
+    form->addRow(tr("開始"), FromEdit);
+    form->addRow(tr("終了"), ToEdit);
     FpsEdit = new QSpinBox(this);
     FpsEdit->setRange(kTimelapseMinFps, kTimelapseMaxFps);
     FpsEdit->setValue(kTimelapseDefaultFps);
     FpsEdit->setSuffix(QStringLiteral(" fps"));
-    form->addRow(QStringLiteral("フレームレート"), FpsEdit);
+    form->addRow(tr("フレームレート"), FpsEdit);
     FormatBox = new QComboBox(this);
     FormatBox->addItem(QStringLiteral("MP4 (H.264)"), int(TTimelapseFormat::Mp4));
-    FormatBox->addItem(QStringLiteral("アニメーションGIF"), int(TTimelapseFormat::Gif));
-    form->addRow(QStringLiteral("形式"), FormatBox);
-    LevelsBox = new QCheckBox(QStringLiteral("自動レベル補正"), this);
-    CaptionBox = new QCheckBox(QStringLiteral("日時を表示"), this);
+    FormatBox->addItem(tr("アニメーションGIF"), int(TTimelapseFormat::Gif));
+    form->addRow(tr("形式"), FormatBox);
+    LevelsBox = new QCheckBox(tr("自動レベル補正"), this);
+    CaptionBox = new QCheckBox(tr("日時を表示"), this);
     CaptionBox->setChecked(true);
     form->addRow(QString(), LevelsBox);
     form->addRow(QString(), CaptionBox);
     auto* fileRow = new QHBoxLayout;
     FileEdit = new QLineEdit(this);
     FileEdit->setMinimumWidth(320);
-    BrowseButton = new QPushButton(QStringLiteral("参照…"), this);
+    BrowseButton = new QPushButton(tr("参照…"), this);
     fileRow->addWidget(FileEdit, 1);
     fileRow->addWidget(BrowseButton);
-    form->addRow(QStringLiteral("ファイル名"), fileRow);
+    form->addRow(tr("ファイル名"), fileRow);
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 1);
@@ -120,9 +124,9 @@ void TTimelapseDialog::BuildWindow() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    ExportButton = new QPushButton(QStringLiteral("書き出し"), this);
+    ExportButton = new QPushButton(tr("書き出し"), this);
     ExportButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("閉じる"), this);
+    CancelButton = new QPushButton(tr("閉じる"), this);
     buttons->addWidget(ExportButton);
     buttons->addWidget(CancelButton);
     column->addLayout(buttons);
@@ -167,14 +171,13 @@ void TTimelapseDialog::MatchExtension() {
 }
 
 void TTimelapseDialog::BtnBrowseClick() {
-    const QString filter = Format() == TTimelapseFormat::Gif
-                               ? QStringLiteral("アニメーションGIF (*.gif)")
-                               : QStringLiteral("MP4 動画 (*.mp4)");
+    const QString filter = Format() == TTimelapseFormat::Gif ? tr("アニメーションGIF (*.gif)")
+                                                             : tr("MP4 動画 (*.mp4)");
     const QString suggested = FileEdit->text().trimmed();
     const QString chosen =
         FHooks.AskFileName
             ? FHooks.AskFileName(this, suggested, filter)
-            : QFileDialog::getSaveFileName(this, kTimelapseCaption, suggested, filter);
+            : QFileDialog::getSaveFileName(this, tr("タイムラプス"), suggested, filter);
     if (chosen.isEmpty())
         return;
     FNameChosen = true;
@@ -191,27 +194,27 @@ void TTimelapseDialog::BtnExportClick() {
     MatchExtension();
     const TTimelapseRequest request = Request();
     if (request.OutputPath.isEmpty()) {
-        Notice(QStringLiteral("ファイル名を指定してください。"));
+        Notice(tr("ファイル名を指定してください。"));
         return;
     }
     if (PictureMinute(request.From) > PictureMinute(request.To)) {
-        Notice(QStringLiteral("開始が終了より後になっています。"));
+        Notice(tr("開始が終了より後になっています。"));
         return;
     }
     if (QFileInfo::exists(request.OutputPath) && request.OutputPath != FConfirmedPath &&
-        !Confirm(QStringLiteral("%1 は既にあります。置き換えますか？").arg(request.OutputPath)))
+        !Confirm(tr("%1 は既にあります。置き換えますか？").arg(request.OutputPath)))
         return;
     FSkipped = 0;
     FRunningPath = request.OutputPath;
     ProgressBar->setRange(0, 0);
-    StatusLabel->setText(QStringLiteral("画像を探しています…"));
+    StatusLabel->setText(tr("画像を探しています…"));
     SetRunning(FWorker->Start(request));
 }
 
 void TTimelapseDialog::BtnCancelClick() {
     if (Busy()) {
         FWorker->Cancel();
-        StatusLabel->setText(QStringLiteral("キャンセルしています…"));
+        StatusLabel->setText(tr("キャンセルしています…"));
         return;
     }
     QDialog::reject();
@@ -229,27 +232,27 @@ void TTimelapseDialog::SetRunning(bool running) {
          std::initializer_list<QWidget*>{FromEdit, ToEdit, FpsEdit, FormatBox, LevelsBox,
                                          CaptionBox, FileEdit, BrowseButton, ExportButton})
         field->setEnabled(!running);
-    CancelButton->setText(running ? QStringLiteral("キャンセル") : QStringLiteral("閉じる"));
+    CancelButton->setText(running ? tr("キャンセル") : tr("閉じる"));
 }
 
 void TTimelapseDialog::ShowProgress(const TTimelapseProgress& progress) {
     if (progress.Counting) {
-        StatusLabel->setText(QStringLiteral("画像を探しています… %1 枚").arg(progress.Total));
+        StatusLabel->setText(tr("画像を探しています… %1 枚").arg(progress.Total));
         return;
     }
     ProgressBar->setRange(0, std::max(progress.Total, 1));
     ProgressBar->setValue(std::min(progress.Done, progress.Total));
-    QString text = QStringLiteral("%1 / %2 フレーム").arg(progress.Done).arg(progress.Total);
+    QString text = tr("%1 / %2 フレーム").arg(progress.Done).arg(progress.Total);
     if (progress.SecondsLeft >= 0 && progress.Done < progress.Total)
-        text += QStringLiteral("　残り約 %1").arg(LeftText(progress.SecondsLeft));
+        text += tr("　残り約 %1").arg(LeftText(progress.SecondsLeft));
     if (FSkipped > 0)
-        text += QStringLiteral("\n読めない画像 %1 枚（飛ばしました）").arg(FSkipped);
+        text += tr("\n読めない画像 %1 枚（飛ばしました）").arg(FSkipped);
     StatusLabel->setText(text);
 }
 
 void TTimelapseDialog::ShowSkipped(const QString& path) {
     ++FSkipped;
-    StatusLabel->setText(QStringLiteral("読めない画像を飛ばしました: %1").arg(path));
+    StatusLabel->setText(tr("読めない画像を飛ばしました: %1").arg(path));
 }
 
 void TTimelapseDialog::ExportFinished(const TTimelapseResult& result) {
@@ -257,16 +260,14 @@ void TTimelapseDialog::ExportFinished(const TTimelapseResult& result) {
     SetRunning(false);
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(result.Status == TStatus::Done ? 1 : 0);
-    const QString skipped =
-        result.Skipped > 0
-            ? QStringLiteral("\n読めない画像 %1 枚は飛ばしました。").arg(result.Skipped)
-            : QString();
+    const QString skipped = result.Skipped > 0
+                                ? tr("\n読めない画像 %1 枚は飛ばしました。").arg(result.Skipped)
+                                : QString();
     switch (result.Status) {
     case TStatus::Done: {
-        const QString text = QStringLiteral("%1 フレームを %2 に書き出しました。")
-                                 .arg(result.Frames)
-                                 .arg(FRunningPath) +
-                             skipped;
+        const QString text =
+            tr("%1 フレームを %2 に書き出しました。").arg(result.Frames).arg(FRunningPath) +
+            skipped;
         StatusLabel->setText(text);
         if (OfferFolder(text)) {
             const QString folder = QFileInfo(FRunningPath).absolutePath();
@@ -280,21 +281,19 @@ void TTimelapseDialog::ExportFinished(const TTimelapseResult& result) {
     case TStatus::NoFrames: {
         const QString text =
             result.Skipped > 0
-                ? QStringLiteral("この範囲に読める画像がありません。ファイルは作りませんでした。") +
-                      skipped
-                : QStringLiteral("この範囲に画像がありません。ファイルは作りませんでした。");
+                ? tr("この範囲に読める画像がありません。ファイルは作りませんでした。") + skipped
+                : tr("この範囲に画像がありません。ファイルは作りませんでした。");
         StatusLabel->setText(text);
         Notice(text);
         return;
     }
     case TStatus::Cancelled:
-        StatusLabel->setText(QStringLiteral("キャンセルしました。ファイルは作りませんでした。"));
+        StatusLabel->setText(tr("キャンセルしました。ファイルは作りませんでした。"));
         return;
     case TStatus::Failed:
         break;
     }
-    const QString text =
-        QStringLiteral("書き出せませんでした。ファイルは作りませんでした。\n") + result.Error;
+    const QString text = tr("書き出せませんでした。ファイルは作りませんでした。\n") + result.Error;
     StatusLabel->setText(text);
     Notice(text);
 }
@@ -302,7 +301,7 @@ void TTimelapseDialog::ExportFinished(const TTimelapseResult& result) {
 bool TTimelapseDialog::Confirm(const QString& text) {
     if (FHooks.Confirm)
         return FHooks.Confirm(this, text);
-    return QMessageBox::question(this, kTimelapseCaption, text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(this, tr("タイムラプス"), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -310,14 +309,15 @@ void TTimelapseDialog::Notice(const QString& text) {
     if (FHooks.Notice)
         FHooks.Notice(this, text);
     else
-        QMessageBox::information(this, kTimelapseCaption, text);
+        QMessageBox::information(this, tr("タイムラプス"), text);
 }
 
 bool TTimelapseDialog::OfferFolder(const QString& text) {
     if (FHooks.OfferFolder)
         return FHooks.OfferFolder(this, text);
-    QMessageBox box(QMessageBox::Information, kTimelapseCaption, text, QMessageBox::NoButton, this);
-    QPushButton* open = box.addButton(QStringLiteral("フォルダを開く"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Information, tr("タイムラプス"), text, QMessageBox::NoButton,
+                    this);
+    QPushButton* open = box.addButton(tr("フォルダを開く"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Ok);
     box.exec();
     return box.clickedButton() == open;

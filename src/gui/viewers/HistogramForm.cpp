@@ -45,7 +45,7 @@ private:
 THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm)
     : QDialog(&largeImageForm, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), FIni(ini),
       FLargeImageForm(largeImageForm) {
-    setWindowTitle(QStringLiteral("ヒストグラム"));
+    setWindowTitle(tr("ヒストグラム"));
     move(ini.ReadInteger(kHistogramSection, QStringLiteral("Left"), 300),
          ini.ReadInteger(kHistogramSection, QStringLiteral("Top"), 300));
 
@@ -64,14 +64,14 @@ THistogramForm::THistogramForm(IniFile& ini, TLargeImageForm& largeImageForm)
         PaintBox2MouseDown(button, x);
     };
 
-    FLabel1 = new QLabel(QStringLiteral("左クリック"), this);
-    FLabel2 = new QLabel(QStringLiteral("右クリック"), this);
+    FLabel1 = new QLabel(tr("左クリック"), this);
+    FLabel2 = new QLabel(tr("右クリック"), this);
     FLabel1->setObjectName(QStringLiteral("Label1"));
     FLabel2->setObjectName(QStringLiteral("Label2"));
-    Button1 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button1 = new QPushButton(tr("閉じる"), this);
     Button4 = new QPushButton(QStringLiteral("Auto"), this);
-    Button5 = new QPushButton(QStringLiteral("リセット"), this);
-    Button3 = new QPushButton(QStringLiteral("更新"), this);
+    Button5 = new QPushButton(tr("リセット"), this);
+    Button3 = new QPushButton(tr("更新"), this);
     LayOut();
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, Button4);

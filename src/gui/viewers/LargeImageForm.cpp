@@ -62,19 +62,19 @@ void TLargeImageForm::BuildMenu() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    N1 = command(QStringLiteral("補正画像をコピー"), &TLargeImageForm::N1Click);
-    N2 = command(QStringLiteral("補正画像を保存"), &TLargeImageForm::N2Click);
+    N1 = command(tr("補正画像をコピー"), &TLargeImageForm::N1Click);
+    N2 = command(tr("補正画像を保存"), &TLargeImageForm::N2Click);
     FPopupMenu1->addSeparator();
-    N7 = command(QStringLiteral("オリジナル画像をコピー"), &TLargeImageForm::N7Click);
-    N8 = command(QStringLiteral("オリジナル画像を保存"), &TLargeImageForm::N8Click);
+    N7 = command(tr("オリジナル画像をコピー"), &TLargeImageForm::N7Click);
+    N8 = command(tr("オリジナル画像を保存"), &TLargeImageForm::N8Click);
     FPopupMenu1->addSeparator();
-    Explorer1 = command(QStringLiteral("Explorerを開く"), &TLargeImageForm::Explorer1Click);
+    Explorer1 = command(tr("Explorerを開く"), &TLargeImageForm::Explorer1Click);
     FPopupMenu1->addSeparator();
-    N5 = command(QStringLiteral("自動レベル補正"), &TLargeImageForm::N5Click);
+    N5 = command(tr("自動レベル補正"), &TLargeImageForm::N5Click);
     N5->setCheckable(true);
-    N6 = command(QStringLiteral("手動でレベル補正する"), &TLargeImageForm::N6Click);
+    N6 = command(tr("手動でレベル補正する"), &TLargeImageForm::N6Click);
     FPopupMenu1->addSeparator();
-    N11 = command(QStringLiteral("画像ロック"), &TLargeImageForm::N11Click);
+    N11 = command(tr("画像ロック"), &TLargeImageForm::N11Click);
     N11->setCheckable(true);
 }
 
@@ -226,8 +226,8 @@ void TLargeImageForm::PrepareSaveDialog(QFileDialog& dialog, const QString& fold
     // puts the first pattern's extension of a chosen filter into the typed name: one filter
     // holds the four formats, and its patterns carry no dot, so there is no extension to put.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters({QStringLiteral("JPEG・GIF・PNG・Bmp画像 (*JPG *GIF *PNG *BMP)"),
-                           QStringLiteral("すべてのファイル (*)")});
+    dialog.setNameFilters(
+        {tr("JPEG・GIF・PNG・Bmp画像 (*JPG *GIF *PNG *BMP)"), tr("すべてのファイル (*)")});
 }
 
 QString TLargeImageForm::AskSaveFileName() {
