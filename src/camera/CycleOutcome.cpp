@@ -2,6 +2,9 @@
 
 #include "http/HttpErrors.h"
 
+#include <QCoreApplication>
+#include <cerrno>
+
 namespace {
 QString NoPictures() {
     return QStringLiteral("画像なし");
@@ -14,6 +17,25 @@ QString CycleFailureReason(const std::exception& e) {
     if (const auto* status = dynamic_cast<const EHttpProtocolError*>(&e))
         return status->ErrorCode() >= 500 ? QStringLiteral("サーバーエラー")
                                           : QStringLiteral("HTTP %1").arg(status->ErrorCode());
+    if (dynamic_cast<const EHttpNameLookup*>(&e))
+        return QCoreApplication::translate("TCycleOutcome", "名前解決失敗");
+    if (const auto* socket = dynamic_cast<const EHttpSocketError*>(&e)) {
+        switch (socket->ErrorCode()) {
+        case ECONNREFUSED:
+            return QCoreApplication::translate("TCycleOutcome", "接続拒否");
+        case ECONNRESET:
+            return QCoreApplication::translate("TCycleOutcome", "接続リセット");
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+            return QCoreApplication::translate("TCycleOutcome", "到達不能");
+        default:
+            return QCoreApplication::translate("TCycleOutcome", "通信エラー");
+        }
+    }
+    if (dynamic_cast<const EHttpRedirectRefused*>(&e))
+        return QCoreApplication::translate("TCycleOutcome", "転送拒否");
+    if (dynamic_cast<const EHttpError*>(&e))
+        return QCoreApplication::translate("TCycleOutcome", "通信エラー");
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
 #include "common/FreeMemory.h"
+#include "dates/AgencyTime.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
 #include "settings/HttpSettings.h"
@@ -92,7 +93,8 @@ void TOrvaneAccess::AccessNow() {
     CreateHttp(IdHTTP);
     // The decoded pictures and downloads of the cycle are gone; their room need not stay.
     ReturnFreedMemory();
-    report.At = NowDateTime();
+    // The tile names its pictures by the agency's clock; so it names this cycle.
+    report.At = AgencyNow();
     report.SavingStopped = Settings().ImageAutoSave && !MaySavePicture(Settings().ImageFolder);
     if (TImageRecList* target = FTarget ? FTarget : FetchedImages.load())
         target->PushReport(std::move(report));

@@ -7,6 +7,7 @@
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
+#include "dates/AgencyTime.h"
 #include "gui/strip/OrvaneFrame.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
@@ -273,6 +274,45 @@ TEST_F(MainWindowTiles, ATileWhoseCameraCannotBeReachedSaysSoUntilACycleBringsAP
     EXPECT_TRUE(Tile(0)->StateLines().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Badge().isEmpty(); }, kTileWaitMs))
         << Tile(0)->Badge().toStdString();
+    CloseTile(0);
+    Settings().RecentVolsList.clear();
+}
+
+// The machine keeps New York's time, thirteen or fourteen hours behind the agency's: every time a
+// tile shows is the agency's all the same. The server then goes away, refusing connections.
+TEST_F(MainWindowTiles, CaptionAndFailureBadgeKeepTheAgencysClockAndARefusalIsNamed) {
+    const ScopedTimeZone newYork("America/New_York");
+    Create();
+    const TFetchTiming timing{[this] { return std::chrono::milliseconds(fetchClockMs.load()); },
+                              std::chrono::minutes(2), std::chrono::milliseconds(5)};
+    form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory(timing));
+    form->show();
+    const QString before = FormatDateTime(QStringLiteral("hh:mm"), AgencyNow());
+    form->AddOrvane2(SimCameraName(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() > 0; }, kTileWaitMs));
+    const TImageListRec* shown = Tile(0)->Pictures().At(Tile(0)->Pictures().Current());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LT(std::abs(shown->DataTime - AgencyNow()) * 24 * 60, 15)
+        << "the simulator names its pictures on the agency's clock";
+    EXPECT_TRUE(
+        Tile(0)->Caption().contains(FormatDateTime(QStringLiteral("hh:mm:ss"), shown->DataTime)))
+        << Tile(0)->Caption().toStdString();
+
+    sim.Stop();
+    fetchClockMs += 120001;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Tile(0)->Badge().isEmpty(); }, kTileWaitMs));
+    // The good cycle ended between the two readings.
+    const QString after = FormatDateTime(QStringLiteral("hh:mm"), AgencyNow());
+    EXPECT_TRUE(Tile(0)->Badge() == QStringLiteral("⚠ ") + before ||
+                Tile(0)->Badge() == QStringLiteral("⚠ ") + after)
+        << Tile(0)->Badge().toStdString() << ", the agency's clock read " << before.toStdString();
+
+    // A tile that has no picture yet says why it cannot connect.
+    form->AddOrvane2(SimCameraName(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(1)->StateLines().size() == 2; }, kTileWaitMs));
+    EXPECT_EQ(Tile(1)->StateLines(),
+              QStringList({QStringLiteral("接続できません"), QStringLiteral("接続拒否")}));
+    CloseTile(1);
     CloseTile(0);
     Settings().RecentVolsList.clear();
 }
