@@ -20,6 +20,7 @@
 #include "gui/strip/SelectVolForm.h"
 #include "gui/viewers/HistogramForm.h"
 #include "gui/viewers/LargeImageForm.h"
+#include "settings/Settings.h"
 
 #include <QLabel>
 
@@ -91,6 +92,8 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
                      &TOrvaneraForm::SetScreenSnap);
     QObject::connect(options, &TOrvaneOptionsForm::ResetWindowRequested, main,
                      &TOrvaneraForm::ResetWindow);
+    QObject::connect(options, &TOrvaneOptionsForm::AccessIntervalApplied, main,
+                     [main] { main->SetAccessInterval(Settings().AccessInterval); });
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, sokuhoWatcher,
                      &TSokuhoWatcher::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, FeedMonitor.get(),

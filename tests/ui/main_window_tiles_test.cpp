@@ -317,6 +317,53 @@ TEST_F(MainWindowTiles, CaptionAndFailureBadgeKeepTheAgencysClockAndARefusalIsNa
     Settings().RecentVolsList.clear();
 }
 
+// アクセス間隔 at 60 s: the tiles' threads fetch every 60 s, and an interval applied later takes
+// effect at the next cycle, for the open tiles and the ones opened after.
+TEST_F(MainWindowTiles, TheDownloadThreadsFollowTheAccessInterval) {
+    Create("[Http]\r\nInterval=60\r\n");
+    std::atomic<long long> clockReads{0};
+    const TFetchTiming timing{[&] {
+                                  ++clockReads;
+                                  return std::chrono::milliseconds(fetchClockMs.load());
+                              },
+                              std::chrono::minutes(2), std::chrono::milliseconds(5)};
+    form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory(timing));
+    EXPECT_EQ(form->FetchPeriod(), std::chrono::seconds(60));
+    // Until the threads have read the clock again, so that they have seen the last change.
+    const auto letThreadsLook = [&] {
+        const long long seen = clockReads;
+        ASSERT_TRUE(WaitFor([&] { return clockReads > seen + 20; }));
+    };
+    const auto posts = [&](int camera) {
+        const std::string body = "OP=" + std::to_string(SimCameras()[camera].Number);
+        const std::vector<SimRequest> requests = sim.Requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const SimRequest& r) { return r.Body == body; });
+    };
+    form->show();
+    form->AddOrvane2(SimCameraName(0));
+    ASSERT_TRUE(WaitFor([&] { return posts(0) == 1; }));
+    fetchClockMs += 59000; // the first cycle was due a second before the start
+    letThreadsLook();
+    EXPECT_EQ(posts(0), 1);
+    fetchClockMs += 1;
+    ASSERT_TRUE(WaitFor([&] { return posts(0) == 2; })) << "60 s after the first, not 120 s";
+
+    form->SetAccessInterval(180);
+    form->AddOrvane2(SimCameraName(1));
+    ASSERT_TRUE(WaitFor([&] { return posts(1) == 1; }));
+    fetchClockMs += 60000;
+    letThreadsLook();
+    EXPECT_EQ(posts(0), 2) << "the open tile's next cycle is 180 s after its last";
+    fetchClockMs += 120000;
+    ASSERT_TRUE(WaitFor([&] { return posts(0) == 3 && posts(1) == 2; }))
+        << "the tile opened later fetches every 180 s too";
+    CloseTile(1);
+    CloseTile(0);
+    Settings().RecentVolsList.clear();
+    Settings().AccessInterval = 120;
+}
+
 // A camera server that stops answering: closing its tile must not wait for the request.
 TEST_F(MainWindowTiles, ClosingATileDuringAStalledRequestReturnsAtOnce) {
     Create();

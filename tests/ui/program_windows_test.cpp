@@ -10,6 +10,7 @@
 #include "gui/settings/OrvaneOptionsForm.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
+#include "gui/widgets/UpDown.h"
 #include "settings/Settings.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,7 @@ protected:
         Settings().FeedEnabled = true;
         Settings().SnapScreen = true;
         Settings().FrameColor = 0xFF2020;
+        Settings().AccessInterval = 120;
     }
 
     TempAppPath app;
@@ -80,6 +83,13 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
     EXPECT_EQ(strip.BufBitmap().pixel(0, 0), before) << "nothing changes before 適用";
     options.Button4->click();
     EXPECT_EQ(strip.BufBitmap().pixel(0, 0), qRgb(0x00, 0xFF, 0x00));
+
+    // The download threads take the interval at its own "適用".
+    options.AccessIntervalBox->DownButton->click();
+    EXPECT_EQ(Settings().AccessInterval, 110);
+    EXPECT_EQ(strip.FetchPeriod(), std::chrono::seconds(120)) << "nothing changes before 適用";
+    options.AccessApplyButton->click();
+    EXPECT_EQ(strip.FetchPeriod(), std::chrono::seconds(110));
 
     // The poller takes its settings at the bulletin "適用".
     ASSERT_FALSE(sokuho.PollingEnabled());
