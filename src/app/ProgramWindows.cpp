@@ -88,6 +88,8 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     });
     QObject::connect(main, &TOrvaneraForm::HourlyNextTimeChanged, options->NextTimeBox,
                      &QLabel::setText);
+    QObject::connect(main, &TOrvaneraForm::RetentionNextTimeChanged, options->RetentionNextBox,
+                     &QLabel::setText);
     QObject::connect(options, &TOrvaneOptionsForm::ScreenSnapChanged, main,
                      &TOrvaneraForm::SetScreenSnap);
     QObject::connect(options, &TOrvaneOptionsForm::ResetWindowRequested, main,

@@ -4,12 +4,18 @@
 #include "store/FreeSpace.h"
 #include "store/ImageFolderScan.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 QString ImageFolderSummaryText(const TImageFolderSummary& summary) {
     const QLocale numbers(QLocale::English);
     QString text = QStringLiteral("画像フォルダ: %1 MB\n画像 %2 枚")
                        .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
+    if (summary.EruptionPictures > 0)
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("TImageFolderSummary", "うち噴火: %1 枚（%2 MB）")
+                    .arg(numbers.toString(summary.EruptionPictures),
+                         MegabytesText(summary.EruptionBytes));
     if (summary.FreeBytes)
         text +=
             QStringLiteral("\n空き: %1 MB").arg(numbers.toString(*summary.FreeBytes / kBytesPerMB));
@@ -33,7 +39,8 @@ void TImageFolderSummaryWorker::Start(const QString& folder) {
         const TImageFolderScan scan = CountImageFolder(folder, stop);
         if (stop.stop_requested())
             return;
-        const TImageFolderSummary summary{scan.TotalBytes, scan.TotalPictures, FreeBytesOf(folder)};
+        const TImageFolderSummary summary{scan.TotalBytes, scan.TotalPictures, FreeBytesOf(folder),
+                                          scan.EruptionBytes, scan.EruptionPictures};
         QMetaObject::invokeMethod(
             this,
             [this, count, summary] {

@@ -71,6 +71,15 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
                     .hasMatch())
         << options.NextTimeBox->text().toStdString();
 
+    // So does the retention rules' next pass, on the 画像 tab.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !options.RetentionNextBox->text().isEmpty(); }, kWaitMs));
+    const QDateTime nextPass = QDateTime::fromString(options.RetentionNextBox->text(),
+                                                     QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    ASSERT_TRUE(nextPass.isValid()) << options.RetentionNextBox->text().toStdString();
+    EXPECT_LE(std::abs(nextPass.secsTo(QDateTime::currentDateTime().addSecs(60))), 10)
+        << "a minute after the start";
+
     // Snapping follows its box at once.
     options.SnapScreenBox->setChecked(false);
     EXPECT_FALSE(strip.ScreenSnap());

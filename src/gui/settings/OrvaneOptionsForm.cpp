@@ -24,7 +24,7 @@
 namespace {
 const QString kOptionsSection = QStringLiteral("OptionsForm");
 constexpr int kOptionsWidth = 442;
-constexpr int kOptionsHeight = 307;
+constexpr int kOptionsHeight = 331;
 constexpr int kBottomPanelHeight = 35;
 constexpr int kTabWidth = 87;
 

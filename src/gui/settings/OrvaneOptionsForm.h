@@ -87,6 +87,8 @@ public:
     QSpinBox* RetentionDaysBox = nullptr;
     QSpinBox* RetentionMaxMBBox = nullptr;
     QSpinBox* MinFreeMBBox = nullptr;
+    // The retention rules' next pass, as the main window tells it.
+    QLabel* RetentionNextBox = nullptr;
     // Stores the three numbers above; enabled while one differs from its setting.
     QPushButton* RetentionApplyButton = nullptr;
     // The image folder's size, picture count and free space, counted when the tab is shown.

@@ -146,6 +146,8 @@ Q_SIGNALS:
     void Closed();
     // The hourly archiver's next pass, as "yyyy/MM/dd hh:mm:ss".
     void HourlyNextTimeChanged(const QString& text);
+    // The retention rules' next pass, as "yyyy/MM/dd hh:mm:ss".
+    void RetentionNextTimeChanged(const QString& text);
     // Saving pictures stopped for want of free space, or started again.
     void Notice(const TNotice& notice);
     // A downloaded picture is handed to the tile of camera volName.
