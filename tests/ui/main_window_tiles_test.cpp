@@ -15,10 +15,10 @@
 #include "settings/Settings.h"
 
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST_F(MainWindowTiles, PlusIconAddsTheChosenCameraAndCancelAddsNothing) {
     form->show();
     // The dialog is modal: choose while it runs.
     QTimer::singleShot(0, dialog.get(), [&] {
-        dialog->ListView1->item(2)->setSelected(true);
+        dialog->ListView1->setCurrentItem(dialog->ListView1->topLevelItem(2));
         dialog->Button1->click();
     });
     form->AddOrvane();
@@ -145,7 +145,7 @@ TEST_F(MainWindowTiles, PlusIconAddsTheChosenCameraAndCancelAddsNothing) {
     EXPECT_EQ(Mark(2), 2);
 
     QTimer::singleShot(0, dialog.get(), [&] {
-        dialog->ListView1->item(4)->setSelected(true);
+        dialog->ListView1->setCurrentItem(dialog->ListView1->topLevelItem(4));
         dialog->Button2->click();
     });
     form->AddOrvane();

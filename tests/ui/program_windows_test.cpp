@@ -15,11 +15,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,7 +61,7 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
     // The catalogue comes off the interface thread, and the dialog lists it then.
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip.CatalogueReady(); }, kWaitMs));
     ASSERT_GT(volsList.Count(), 0);
-    EXPECT_EQ(windows->SelectVolForm->ListView1->count(), volsList.Count());
+    EXPECT_EQ(windows->SelectVolForm->ListView1->topLevelItemCount(), volsList.Count());
     strip.show();
 
     // "次回:" shows the archiver's next pass.
@@ -139,7 +139,7 @@ TEST_F(ProgramWindowsTest, AStalledCameraListHoldsNeitherTheWindowsNorTheLastRun
     windows = std::make_unique<TProgramWindows>(volsList);
     TOrvaneraForm& strip = *windows->MainForm;
     EXPECT_FALSE(strip.CatalogueReady());
-    EXPECT_EQ(windows->SelectVolForm->ListView1->count(), 0);
+    EXPECT_EQ(windows->SelectVolForm->ListView1->topLevelItemCount(), 0);
     strip.SetStartInterval(10);
     strip.show();
     EXPECT_EQ(strip.EmptyHint(), QStringLiteral("接続中…"));
