@@ -1,5 +1,7 @@
 #include "strip/MenuBand.h"
 
+#include <QCoreApplication>
+
 const std::array<TRect, MainMenuCount>& MainMenuRects() {
     static const std::array<TRect, MainMenuCount> rects{{
         {7, 6, 26, 25},
@@ -35,7 +37,7 @@ int MainMenuIndexAt(int x, int y) {
     return -1;
 }
 
-QString MainMenuToolTip(int index) {
+QString MainMenuToolTip(int index, bool tray) {
     switch (index) {
     case 0:
         return QStringLiteral("カメラを追加");
@@ -46,7 +48,8 @@ QString MainMenuToolTip(int index) {
     case 3:
         return QStringLiteral("移動");
     case 4:
-        return QStringLiteral("終了 / Shift: 閉じる");
+        return tray ? QCoreApplication::translate("TMenuBand", "終了 / Shift: トレイに隠す")
+                    : QCoreApplication::translate("TMenuBand", "終了 / Shift: 最小化");
     default:
         return {};
     }
