@@ -85,7 +85,7 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     for (QSpinBox* box : {RetentionDaysBox, RetentionMaxMBBox, MinFreeMBBox})
         connect(box, &QSpinBox::valueChanged, this, &TOrvaneOptionsForm::ShowRetentionApplicable);
     ImageFolderInfo = new QLabel(groupBox9);
-    ImageFolderInfo->setGeometry(244, 14, 166, 60);
+    ImageFolderInfo->setGeometry(244, 12, 166, 68);
     ImageFolderInfo->setWordWrap(true);
     ImageFolderInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(FFolderSummary.get(), &TImageFolderSummaryWorker::Ready, ImageFolderInfo,
