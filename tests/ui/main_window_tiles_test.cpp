@@ -75,8 +75,10 @@ protected:
     } large;
     TempAppPath app;
     AgencySim sim;
-    // The download threads' clock, for the tests that run real ones.
+    // The download threads' clock, for the tests that run real ones, and how often it was read:
+    // the threads may read it until the window is gone.
     std::atomic<long long> fetchClockMs{1000000};
+    std::atomic<long long> fetchClockReads{0};
     std::unique_ptr<TOrvaneraForm> form;
     std::unique_ptr<TGetVolsList> volsList;
     std::unique_ptr<TSelectVolForm> dialog;
@@ -321,9 +323,8 @@ TEST_F(MainWindowTiles, CaptionAndFailureBadgeKeepTheAgencysClockAndARefusalIsNa
 // effect at the next cycle, for the open tiles and the ones opened after.
 TEST_F(MainWindowTiles, TheDownloadThreadsFollowTheAccessInterval) {
     Create("[Http]\r\nInterval=60\r\n");
-    std::atomic<long long> clockReads{0};
-    const TFetchTiming timing{[&] {
-                                  ++clockReads;
+    const TFetchTiming timing{[this] {
+                                  ++fetchClockReads;
                                   return std::chrono::milliseconds(fetchClockMs.load());
                               },
                               std::chrono::minutes(2), std::chrono::milliseconds(5)};
@@ -331,8 +332,8 @@ TEST_F(MainWindowTiles, TheDownloadThreadsFollowTheAccessInterval) {
     EXPECT_EQ(form->FetchPeriod(), std::chrono::seconds(60));
     // Until the threads have read the clock again, so that they have seen the last change.
     const auto letThreadsLook = [&] {
-        const long long seen = clockReads;
-        ASSERT_TRUE(WaitFor([&] { return clockReads > seen + 20; }));
+        const long long seen = fetchClockReads;
+        ASSERT_TRUE(WaitFor([&] { return fetchClockReads > seen + 20; }));
     };
     const auto posts = [&](int camera) {
         const std::string body = "OP=" + std::to_string(SimCameras()[camera].Number);
