@@ -28,6 +28,30 @@
             <source>サーバーエラー</source>
             <translation>server error</translation>
         </message>
+        <message>
+            <source>名前解決失敗</source>
+            <translation>name lookup failed</translation>
+        </message>
+        <message>
+            <source>接続拒否</source>
+            <translation>connection refused</translation>
+        </message>
+        <message>
+            <source>接続リセット</source>
+            <translation>connection reset</translation>
+        </message>
+        <message>
+            <source>到達不能</source>
+            <translation>unreachable</translation>
+        </message>
+        <message>
+            <source>通信エラー</source>
+            <translation>network error</translation>
+        </message>
+        <message>
+            <source>転送拒否</source>
+            <translation>redirect refused</translation>
+        </message>
     </context>
     <context>
         <name>TDateTimePanel</name>
@@ -251,6 +275,10 @@ Are you sure?</translation>
             <translation>%1  %2
 %3</translation>
         </message>
+        <message>
+            <source>　</source>
+            <translation>  </translation>
+        </message>
     </context>
     <context>
         <name>THistogramForm</name>
@@ -292,6 +320,10 @@ Are you sure?</translation>
 空き: %1 MB</source>
             <translation>
 Free: %1 MB</translation>
+        </message>
+        <message>
+            <source>うち噴火: %1 枚（%2 MB）</source>
+            <translation>of which 噴火: %1 pictures (%2 MB)</translation>
         </message>
     </context>
     <context>
@@ -367,8 +399,12 @@ Free: %1 MB</translation>
             <translation>Move</translation>
         </message>
         <message>
-            <source>終了 / Shift: 閉じる</source>
-            <translation>Quit / Shift: close</translation>
+            <source>終了 / Shift: トレイに隠す</source>
+            <translation>Quit / Shift: hide in the tray</translation>
+        </message>
+        <message>
+            <source>終了 / Shift: 最小化</source>
+            <translation>Quit / Shift: minimise</translation>
         </message>
     </context>
     <context>
@@ -623,6 +659,10 @@ Free: %1 MB</translation>
             <source>次回の起動から有効になります</source>
             <translation>Takes effect at the next start</translation>
         </message>
+        <message>
+            <source>次回の整理:</source>
+            <translation>Next clean-up:</translation>
+        </message>
     </context>
     <context>
         <name>TOrvaneraForm</name>
@@ -670,16 +710,24 @@ Free: %1 MB</translation>
     <context>
         <name>TRetentionRunner</name>
         <message>
-            <source>保存期間: 画像 %1 枚（%2 MB）を削除しました</source>
-            <translation>Retention: deleted %1 pictures (%2 MB)</translation>
-        </message>
-        <message>
             <source>。%1 件は削除できませんでした（エラーログ参照）</source>
             <translation>. %1 could not be deleted (see the error log)</translation>
         </message>
         <message>
             <source>保存期間: 時計（%1）が最新の画像（%2）から1日以上ずれているため、日数による削除をしませんでした。時計を確認してください</source>
             <translation>Retention: the clock (%1) is more than a day off the newest picture (%2), so nothing was deleted by age. Check the clock</translation>
+        </message>
+        <message>
+            <source>保存期間（%1 日）: 画像 %2 枚（%3 MB）、容量の上限（%4 MB）: 画像 %5 枚（%6 MB）を削除しました</source>
+            <translation>Deleted by age (%1 days): %2 pictures (%3 MB); by the cap (%4 MB): %5 pictures (%6 MB)</translation>
+        </message>
+        <message>
+            <source>容量の上限（%1 MB）: 画像 %2 枚（%3 MB）を削除しました</source>
+            <translation>Deleted by the cap (%1 MB): %2 pictures (%3 MB)</translation>
+        </message>
+        <message>
+            <source>保存期間（%1 日）: 画像 %2 枚（%3 MB）を削除しました</source>
+            <translation>Deleted by age (%1 days): %2 pictures (%3 MB)</translation>
         </message>
     </context>
     <context>
@@ -693,8 +741,12 @@ Free: %1 MB</translation>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>%1　%2</source>
-            <translation>%1  %2</translation>
+            <source>火山カメラ</source>
+            <translation>Volcano camera</translation>
+        </message>
+        <message>
+            <source>噴火警戒レベル</source>
+            <translation>Alert level</translation>
         </message>
     </context>
     <context>
@@ -928,10 +980,6 @@ Free: %1 MB</translation>
 %1 unreadable pictures were skipped.</translation>
         </message>
         <message>
-            <source>%1 フレームを %2 に書き出しました。</source>
-            <translation>Wrote %1 frames to %2.</translation>
-        </message>
-        <message>
             <source>この範囲に読める画像がありません。ファイルは作りませんでした。</source>
             <translation>No readable picture in this range. No file was made.</translation>
         </message>
@@ -952,6 +1000,10 @@ Free: %1 MB</translation>
         <message>
             <source>フォルダを開く</source>
             <translation>Open the folder</translation>
+        </message>
+        <message>
+            <source>%1 フレームを書き出しました。</source>
+            <translation>Wrote %1 frames.</translation>
         </message>
     </context>
 </TS>

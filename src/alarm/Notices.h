@@ -4,6 +4,9 @@
 // status line. How loud an event is, is read here and nowhere else.
 #include <QString>
 
+// How long a tray message stands, in milliseconds.
+inline constexpr int kTrayMessageMs = 10000;
+
 enum class TNoticeKind {
     EruptionBulletin, // a real eruption bulletin announced, from the bulletin page or the feed
     DrillListed,      // a drill or a test listed in the bulletin window

@@ -20,6 +20,7 @@
 #include "gui/strip/SelectVolForm.h"
 #include "gui/viewers/HistogramForm.h"
 #include "gui/viewers/LargeImageForm.h"
+#include "settings/Settings.h"
 
 #include <QLabel>
 
@@ -87,10 +88,14 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     });
     QObject::connect(main, &TOrvaneraForm::HourlyNextTimeChanged, options->NextTimeBox,
                      &QLabel::setText);
+    QObject::connect(main, &TOrvaneraForm::RetentionNextTimeChanged, options->RetentionNextBox,
+                     &QLabel::setText);
     QObject::connect(options, &TOrvaneOptionsForm::ScreenSnapChanged, main,
                      &TOrvaneraForm::SetScreenSnap);
     QObject::connect(options, &TOrvaneOptionsForm::ResetWindowRequested, main,
                      &TOrvaneraForm::ResetWindow);
+    QObject::connect(options, &TOrvaneOptionsForm::AccessIntervalApplied, main,
+                     [main] { main->SetAccessInterval(Settings().AccessInterval); });
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, sokuhoWatcher,
                      &TSokuhoWatcher::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoParaChanged, FeedMonitor.get(),

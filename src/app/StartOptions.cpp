@@ -195,6 +195,7 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
 }
 
 QString StartOptionsUsage() {
+    // The command line speaks English, as its options do.
     return QStringLiteral(
         "Usage: tesmora [--agency URL] [--minimized]\n"
         "       tesmora --timelapse CAMERA --from \"YYYY-MM-DD hh:mm\" --to \"YYYY-MM-DD hh:mm\"\n"
@@ -205,11 +206,12 @@ QString StartOptionsUsage() {
         "\n"
         "Options:\n"
         "  --agency URL   This run talks to the site at URL: the folder holding the camera list\n"
-        "                 page volc_img.php, gazo/ and funkasokuho/ (the demo passes the agency\n"
-        "                 simulator, http://127.0.0.1:PORT/). It replaces the stored HomeURL,\n"
-        "                 ImageURL and bulletin URL for this run only: the stored addresses are\n"
-        "                 written back unchanged at the end, also when changed in the settings\n"
-        "                 dialog during the run.\n"
+        "                 page volc_img.php, gazo/, funkasokuho/ and the XML feed\n"
+        "                 developer/xml/feed/eqvol.xml (the demo passes the agency simulator,\n"
+        "                 http://127.0.0.1:PORT/). It replaces the stored HomeURL, ImageURL and\n"
+        "                 bulletin URL for this run only: the stored addresses are written back\n"
+        "                 unchanged at the end, also when changed in the settings dialog during\n"
+        "                 the run.\n"
         "  --minimized    Start hidden, with the tray icon shown.\n"
         "  -h, --help     Print this text and end.\n"
         "  -v, --version  Print the version and end.\n"
@@ -224,6 +226,10 @@ QString StartOptionsUsage() {
         "  --levels       Apply the automatic level correction to every frame.\n"
         "  --no-time      Leave out each picture's time in the lower right corner.\n"
         "  --images DIR   The image folder (default: the one of the settings file).\n");
+}
+
+QString StartOptionsUsageError(const QString& error) {
+    return QStringLiteral("tesmora: %1\nTry 'tesmora --help' for more information.\n").arg(error);
 }
 
 QString StartOptionsFiles(const TProgramFolders& folders) {

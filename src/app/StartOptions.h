@@ -13,7 +13,7 @@ struct TStartOptions {
         PrintHelp,    // print Usage() and end with 0
         PrintVersion, // print the version and end with 0
         Timelapse,    // write the timelapse of Timelapse and end, without a display
-        Fail,         // print Error and Usage() and end with 2
+        Fail,         // print StartOptionsUsageError(Error) and end with 2
     };
     TAction Action = TAction::Run;
     QString Agency; // the site this run talks to; empty for the stored addresses
@@ -27,8 +27,10 @@ struct TStartOptions {
 // Reads the arguments after the program's name. Qt's own options (-platform, -session and the
 // like) are passed over, with their values, for QApplication to take.
 TStartOptions ParseStartOptions(const QStringList& arguments);
-// The text --help prints, and a wrong option with it.
+// The text --help prints.
 QString StartOptionsUsage();
+// What a wrong option prints: the error and where to find the usage.
+QString StartOptionsUsageError(const QString& error);
 // The files --help names after the usage: those of folders, the folders this copy uses.
 QString StartOptionsFiles(const TProgramFolders& folders);
 // "tesmora" and the version.

@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(StartOptionsVersion()), stdout);
         return 0;
     case TStartOptions::TAction::Fail:
-        std::fprintf(stderr, "tesmora: %s\n\n%s", qPrintable(options.Error),
-                     qPrintable(StartOptionsUsage()));
+        std::fputs(qPrintable(StartOptionsUsageError(options.Error)), stderr);
         return 2;
     case TStartOptions::TAction::Timelapse:
         return RunTimelapseCommand(argc, argv, options.Timelapse);

@@ -3,6 +3,7 @@
 #include "http/HttpErrors.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 
 namespace {
 QString NoPictures() {
@@ -17,6 +18,25 @@ QString CycleFailureReason(const std::exception& e) {
         return status->ErrorCode() >= 500
                    ? QCoreApplication::translate("TCycleOutcome", "サーバーエラー")
                    : QStringLiteral("HTTP %1").arg(status->ErrorCode());
+    if (dynamic_cast<const EHttpNameLookup*>(&e))
+        return QCoreApplication::translate("TCycleOutcome", "名前解決失敗");
+    if (const auto* socket = dynamic_cast<const EHttpSocketError*>(&e)) {
+        switch (socket->ErrorCode()) {
+        case ECONNREFUSED:
+            return QCoreApplication::translate("TCycleOutcome", "接続拒否");
+        case ECONNRESET:
+            return QCoreApplication::translate("TCycleOutcome", "接続リセット");
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+            return QCoreApplication::translate("TCycleOutcome", "到達不能");
+        default:
+            return QCoreApplication::translate("TCycleOutcome", "通信エラー");
+        }
+    }
+    if (dynamic_cast<const EHttpRedirectRefused*>(&e))
+        return QCoreApplication::translate("TCycleOutcome", "転送拒否");
+    if (dynamic_cast<const EHttpError*>(&e))
+        return QCoreApplication::translate("TCycleOutcome", "通信エラー");
     return {};
 }
 

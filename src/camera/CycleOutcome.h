@@ -11,8 +11,9 @@ struct TIntakeResult {
     bool Failed = false; // a new picture could not be taken up, which ended the page
 };
 
-// "タイムアウト", "HTTP 404", "サーバーエラー" (any status from 500), or empty when the failure
-// has no short name (a refused connection, an unknown host).
+// "タイムアウト", "HTTP 404", "サーバーエラー" (any status from 500), "接続拒否", "接続リセット",
+// "到達不能", "名前解決失敗", "転送拒否", "通信エラー" (any other failure of a request), or empty
+// for a failure that is no request's.
 QString CycleFailureReason(const std::exception& e);
 
 // Nothing when the cycle went well: a picture came, or the page listed pictures and none was new.

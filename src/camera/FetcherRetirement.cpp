@@ -9,6 +9,7 @@ public:
     ~TRetiringFetcher() override { FRetirement.Retire(std::move(FInner)); }
 
     void SetIndex(int index) override { FInner->SetIndex(index); }
+    void SetPeriod(std::chrono::milliseconds period) override { FInner->SetPeriod(period); }
 
 private:
     std::unique_ptr<TTileFetcher> FInner;

@@ -4,6 +4,7 @@
 #include "common/AppGlobals.h"
 #include "common/ErrorLog.h"
 #include "common/FreeMemory.h"
+#include "dates/AgencyTime.h"
 #include "http/Http.h"
 #include "http/HttpStop.h"
 #include "settings/HttpSettings.h"
@@ -15,7 +16,7 @@
 TOrvaneAccess::TOrvaneAccess(QString volName, QString sno, TFetchTiming timing,
                              TImageRecList* target)
     : FVolName(std::move(volName)), FSNO(std::move(sno)), FTiming(std::move(timing)),
-      FTarget(target) {}
+      FTarget(target), FPeriodMs(FTiming.Period.count()) {}
 
 TOrvaneAccess::~TOrvaneAccess() {
     Terminate();
@@ -32,6 +33,10 @@ void TOrvaneAccess::Terminate() {
     FStop.Request();
 }
 
+void TOrvaneAccess::SetPeriod(std::chrono::milliseconds period) {
+    FStop.Notify([&] { FPeriodMs = period.count(); });
+}
+
 bool TOrvaneAccess::Stopping() const {
     return Terminated() || AppClosing;
 }
@@ -44,16 +49,29 @@ void TOrvaneAccess::Execute() {
                     [this] { return FTarget ? FTarget : FetchedImages.load(); },
                     [this] { return Stopping(); });
     try {
-        auto due = FTiming.Now() - std::chrono::seconds(1);
+        using std::chrono::milliseconds;
+        auto period = Period();
+        // The due time of the cycle before the first: the first is due at once.
+        auto ran = FTiming.Now() - std::chrono::seconds(1) - period;
         while (!Stopping()) {
-            if (FTiming.Now() > due) {
+            const auto now = FTiming.Now();
+            if (Period() != period) {
+                period = Period();
+                // Counted from the last cycle; one overdue by the new period runs at once,
+                // without the cycles it would have missed.
+                ran = std::max(ran, now - period - milliseconds(1));
+            }
+            const auto due = ran + period;
+            if (now > due) {
                 AccessNow();
                 // From the previous due time, so that missed cycles run back to back.
-                due += FTiming.Period;
+                ran = due;
+                continue;
             }
             // Just past the due time: a cycle starts once the clock is later than it.
-            const auto untilDue = due - FTiming.Now() + std::chrono::milliseconds(1);
-            FStop.Sleep(std::clamp(untilDue, std::chrono::milliseconds(1), FTiming.MaxWait));
+            const auto untilDue = due - now + milliseconds(1);
+            FStop.SleepUntil(std::clamp(untilDue, milliseconds(1), FTiming.MaxWait),
+                             [&] { return Period() != period; });
         }
     } catch (...) {
         // A failure that escapes a cycle ends the thread quietly.
@@ -92,7 +110,8 @@ void TOrvaneAccess::AccessNow() {
     CreateHttp(IdHTTP);
     // The decoded pictures and downloads of the cycle are gone; their room need not stay.
     ReturnFreedMemory();
-    report.At = NowDateTime();
+    // The tile names its pictures by the agency's clock; so it names this cycle.
+    report.At = AgencyNow();
     report.SavingStopped = Settings().ImageAutoSave && !MaySavePicture(Settings().ImageFolder);
     if (TImageRecList* target = FTarget ? FTarget : FetchedImages.load())
         target->PushReport(std::move(report));

@@ -1,7 +1,7 @@
 #pragma once
-// The download thread of one camera tile: every 120 s it asks the agency for the camera's page,
-// downloads the pictures it has not seen, makes their thumbnails, saves them and hands the
-// finished records to the main window.
+// The download thread of one camera tile: every period (120 s unless told otherwise) it asks the
+// agency for the camera's page, downloads the pictures it has not seen, makes their thumbnails,
+// saves them and hands the finished records to the main window.
 #include "camera/OrvaneAccessIntake.h"
 #include "camera/OrvaneAccessTiming.h"
 #include "common/FetchedImages.h"
@@ -29,6 +29,9 @@ public:
     void Start();
     // Asks the thread to end without waiting for it.
     void Terminate();
+    // The next cycle comes period after the last one (at once when that is past), and the
+    // cycles after it period apart. Any thread.
+    void SetPeriod(std::chrono::milliseconds period);
 
     // Position and identity of the owning tile, copied into every record. Written by the tile.
     std::atomic<int> Index{0};
@@ -39,6 +42,7 @@ private:
     void AccessNow();
     bool LoadJpg(TImageListRec& rec);
     bool Terminated() const { return FStop.Requested(); }
+    std::chrono::milliseconds Period() const { return std::chrono::milliseconds(FPeriodMs.load()); }
     // Asked to end, by its owner or by the program's closing.
     bool Stopping() const;
 
@@ -46,6 +50,8 @@ private:
     const QString FSNO;
     const TFetchTiming FTiming;
     TImageRecList* const FTarget;
+    // Set under FStop's lock, so that the sleeping thread wakes for it.
+    std::atomic<long long> FPeriodMs;
 
     // Made when the thread starts, anew after every cycle; only the thread touches them.
     std::unique_ptr<THttpClient> IdHTTP;

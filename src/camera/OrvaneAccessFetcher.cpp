@@ -14,6 +14,7 @@ public:
     }
 
     void SetIndex(int index) override { FAccess.Index = index; }
+    void SetPeriod(std::chrono::milliseconds period) override { FAccess.SetPeriod(period); }
 
 private:
     TOrvaneAccess FAccess;

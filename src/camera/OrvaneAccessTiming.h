@@ -8,7 +8,8 @@
 struct TFetchTiming {
     // The boot clock: cycles missed during a sleep are run on waking.
     std::function<std::chrono::milliseconds()> Now = BootClockNow;
-    std::chrono::milliseconds Period{120000}; // from one cycle's due time to the next
+    // From one cycle's due time to the next, until the thread is given another (SetPeriod).
+    std::chrono::milliseconds Period{120000};
     // Longest sleep before the clock is read again. The thread sleeps until the next due time
     // (a stop request wakes it at once), but the sleep's own clock stands still while the
     // computer sleeps: cycles missed meanwhile start at most this long after waking.

@@ -2,6 +2,7 @@
 // A tile's download thread as the tile sees it: made running for one camera, told the tile's new
 // position when tiles move, stopped and waited for when destroyed.
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,8 @@ public:
     virtual ~TTileFetcher() = default;
     // Position stamped on the records from now on.
     virtual void SetIndex(int index) = 0;
+    // Cycles period apart from the next one on (the download interval of the settings).
+    virtual void SetPeriod(std::chrono::milliseconds period) = 0;
 };
 
 // Makes the running fetcher of a camera for the tile at index with identity tileId.

@@ -16,10 +16,10 @@ public:
     // Centred lines of a tile without pictures: "接続中…" until the first cycle ends,
     // "接続できません" and its reason after a failed one, nothing after a good one.
     QStringList EmptyTileLines() const;
-    // Badge of a tile with pictures, empty for none: "⚠ hh:mm" (the last good cycle) while the
-    // last cycle failed after a good one, else "保存停止: 空き容量不足" while the last cycle found
-    // too little free space to save, else "更新なし N分" while the newest picture is more than
-    // StaleMinutes older than now.
+    // Badge of a tile with pictures, empty for none: "⚠ hh:mm" (the last good cycle, on the
+    // agency's clock like the caption) while the last cycle failed after a good one, else
+    // "保存停止: 空き容量不足" while the last cycle found too little free space to save, else
+    // "更新なし N分" while the newest picture is more than StaleMinutes older than now.
     QString Badge(TDateTime newest, TDateTime now) const;
 
 private:

@@ -11,6 +11,12 @@ bool TStopSignal::Sleep(std::chrono::milliseconds time) {
     return FWake.wait_for(lock, time, [this] { return Requested(); });
 }
 
+bool TStopSignal::SleepUntil(std::chrono::milliseconds time, const std::function<bool()>& woken) {
+    std::unique_lock lock(FLock);
+    FWake.wait_for(lock, time, [&] { return Requested() || woken(); });
+    return Requested();
+}
+
 bool TStopSignal::WaitUntil(const std::function<bool()>& done) {
     std::unique_lock lock(FLock);
     FWake.wait(lock, [&] { return done() || Requested(); });

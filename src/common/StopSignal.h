@@ -15,6 +15,9 @@ public:
 
     // Sleeps for up to time; true when a stop was requested.
     bool Sleep(std::chrono::milliseconds time);
+    // Sleeps for up to time or until woken() holds (looked at under the lock, again after every
+    // Notify); true when a stop was requested.
+    bool SleepUntil(std::chrono::milliseconds time, const std::function<bool()>& woken);
     // Sleeps until done() holds (looked at under the lock, again after every Notify) or a stop is
     // requested; true when done() holds.
     bool WaitUntil(const std::function<bool()>& done);

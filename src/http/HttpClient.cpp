@@ -297,6 +297,8 @@ void THttpClient::Impl::ThrowFailure(CURLcode code) {
         QString::fromUtf8(ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code));
     if (code == CURLE_OPERATION_TIMEDOUT)
         throw EHttpTimeout(detail);
+    if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY)
+        throw EHttpNameLookup(detail);
     long osErrno = 0;
     curl_easy_getinfo(Curl.get(), CURLINFO_OS_ERRNO, &osErrno);
     const bool socketCall =

@@ -23,6 +23,12 @@ public:
     using EHttpError::EHttpError;
 };
 
+// The server's (or the proxy's) name could not be resolved to an address.
+class EHttpNameLookup : public EHttpError {
+public:
+    using EHttpError::EHttpError;
+};
+
 // A redirect that the request's redirect check refused.
 class EHttpRedirectRefused : public EHttpError {
 public:

@@ -12,6 +12,11 @@ QString ImageFolderSummaryText(const TImageFolderSummary& summary) {
     QString text =
         QCoreApplication::translate("TImageFolderSummary", "画像フォルダ: %1 MB\n画像 %2 枚")
             .arg(MegabytesText(summary.Bytes), numbers.toString(summary.Pictures));
+    if (summary.EruptionPictures > 0)
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("TImageFolderSummary", "うち噴火: %1 枚（%2 MB）")
+                    .arg(numbers.toString(summary.EruptionPictures),
+                         MegabytesText(summary.EruptionBytes));
     if (summary.FreeBytes)
         text += QCoreApplication::translate("TImageFolderSummary", "\n空き: %1 MB")
                     .arg(numbers.toString(*summary.FreeBytes / kBytesPerMB));
@@ -35,7 +40,8 @@ void TImageFolderSummaryWorker::Start(const QString& folder) {
         const TImageFolderScan scan = CountImageFolder(folder, stop);
         if (stop.stop_requested())
             return;
-        const TImageFolderSummary summary{scan.TotalBytes, scan.TotalPictures, FreeBytesOf(folder)};
+        const TImageFolderSummary summary{scan.TotalBytes, scan.TotalPictures, FreeBytesOf(folder),
+                                          scan.EruptionBytes, scan.EruptionPictures};
         QMetaObject::invokeMethod(
             this,
             [this, count, summary] {

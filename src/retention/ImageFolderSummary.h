@@ -6,14 +6,18 @@
 #include <optional>
 #include <thread>
 
+// Each file counted once, whatever hard links it has.
 struct TImageFolderSummary {
     qint64 Bytes = 0;
     int Pictures = 0;
     std::optional<qint64> FreeBytes;
+    // Of those, the eruption folder's.
+    qint64 EruptionBytes = 0;
+    int EruptionPictures = 0;
 };
 
-// Three lines: "画像フォルダ: 12.3 MB", "画像 4,567 枚", "空き: 7,890 MB" (the last one only when
-// the free space is known).
+// Up to four lines: "画像フォルダ: 12.3 MB", "画像 4,567 枚", "うち噴火: 120 枚（3.0 MB）" (only
+// when the eruption folder holds pictures), "空き: 7,890 MB" (only when the free space is known).
 QString ImageFolderSummaryText(const TImageFolderSummary& summary);
 
 class TImageFolderSummaryWorker : public QObject {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -73,10 +74,14 @@ TRetentionPlan PlanRetention(TImageFolderScan& scan, TDateTime now, TRetentionRu
     return plan;
 }
 
-TDeleteOutcome ExecuteRetentionPlan(const TImageFolderScan& scan, const TRetentionPlan& plan,
-                                    const QString& logName, const std::stop_token& stop) {
-    TDeleteOutcome outcome;
+TRetentionDeleted ExecuteRetentionPlan(const TImageFolderScan& scan, const TRetentionPlan& plan,
+                                       const QString& logName, const std::stop_token& stop) {
+    TRetentionDeleted outcome;
     TEmptiedFolders emptied;
+    // The folders left empty and those that could not be read, after the pictures.
+    TDeletePlan rest;
+    rest.Root = scan.Root;
+    rest.Unread = scan.Unread;
     for (const quint32 index : plan.Folders) {
         if (stop.stop_requested())
             return outcome;
@@ -87,8 +92,10 @@ TDeleteOutcome ExecuteRetentionPlan(const TImageFolderScan& scan, const TRetenti
             names.push_back(part.native());
         if (names.empty() || names.front() == "..")
             continue;
-        TDeletePlan files;
-        files.Root = scan.Root;
+        TDeletePlan byAge;
+        byAge.Root = scan.Root;
+        TDeletePlan byCap;
+        byCap.Root = scan.Root;
         std::error_code error;
         fs::directory_iterator it(folder, error);
         for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
@@ -101,18 +108,22 @@ TDeleteOutcome ExecuteRetentionPlan(const TImageFolderScan& scan, const TRetenti
                 continue;
             std::error_code sizeError;
             const auto size = it->file_size(sizeError);
-            files.Add({it->path(), sizeError ? 0 : static_cast<qint64>(size), true});
+            (plan.GoesByAge(time) ? byAge : byCap)
+                .Add({it->path(), sizeError ? 0 : static_cast<qint64>(size), true});
         }
         // A folder gone meanwhile took its pictures with it.
         if (error && error != std::errc::no_such_file_or_directory)
-            files.Unread.push_back({folder, QString::fromLocal8Bit(error.message())});
-        AddOutcome(outcome, ExecuteDeletePlan(files, logName, stop));
+            rest.Unread.push_back({folder, QString::fromLocal8Bit(error.message())});
+        const std::pair<const TDeletePlan*, TDeleteOutcome*> rules[] = {{&byAge, &outcome.ByAge},
+                                                                        {&byCap, &outcome.ByCap}};
+        for (const auto& [files, total] : rules) {
+            const TDeleteOutcome part = ExecuteDeletePlan(*files, logName, stop);
+            AddOutcome(*total, part);
+            AddOutcome(outcome.All, part);
+        }
         emptied.AddUpTo(folder / ".", scan.Root / names.front());
     }
-    TDeletePlan rest;
-    rest.Root = scan.Root;
-    rest.Unread = scan.Unread;
     rest.Folders = emptied.DeepestFirst();
-    AddOutcome(outcome, ExecuteDeletePlan(rest, logName, stop));
+    AddOutcome(outcome.All, ExecuteDeletePlan(rest, logName, stop));
     return outcome;
 }

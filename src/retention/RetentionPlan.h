@@ -34,9 +34,16 @@ struct TRetentionPlan {
     // Days is set but the clock is not plausible: nothing goes by age.
     bool AgeSkipped = false;
 
-    bool Goes(TDateTime time) const {
-        return (Before != 0 && time < Before) || (UpTo && time <= *UpTo);
-    }
+    bool GoesByAge(TDateTime time) const { return Before != 0 && time < Before; }
+    bool Goes(TDateTime time) const { return GoesByAge(time) || (UpTo && time <= *UpTo); }
+};
+
+// What the removal of a plan did: everything, and the pictures by the rule that took them (one
+// old enough for the age rule counts there, whatever the cap).
+struct TRetentionDeleted {
+    TDeleteOutcome All; // the pictures and the folders left empty, and every failure
+    TDeleteOutcome ByAge;
+    TDeleteOutcome ByCap;
 };
 
 // Every picture older than Days days, then, while the rest take more than MaxMB megabytes, the
@@ -48,5 +55,5 @@ TRetentionPlan PlanRetention(TImageFolderScan& scan, TDateTime now, TRetentionRu
 // program's own pictures at their own places go, as the scan found them. The scan's unread
 // folders, and files that cannot be removed, are each logged under logName and counted as
 // failed. Stops early when stop is requested.
-TDeleteOutcome ExecuteRetentionPlan(const TImageFolderScan& scan, const TRetentionPlan& plan,
-                                    const QString& logName, const std::stop_token& stop = {});
+TRetentionDeleted ExecuteRetentionPlan(const TImageFolderScan& scan, const TRetentionPlan& plan,
+                                       const QString& logName, const std::stop_token& stop = {});

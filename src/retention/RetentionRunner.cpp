@@ -6,6 +6,8 @@
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 
 namespace {
 QString ClockText(TDateTime time) {
@@ -28,25 +30,52 @@ TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules r
     TImageFolderScan scan = ScanImageFolder(imageFolder, stop, onEntry, keep);
     TRetentionOutcome outcome;
     outcome.Now = now;
+    outcome.Rules = rules;
     // A stopped read knows too little of the sizes to apply the cap.
     if (stop.stop_requested() || scan.Root.empty())
         return outcome;
     const TRetentionPlan plan = PlanRetention(scan, now, rules);
     outcome.AgeSkipped = plan.AgeSkipped;
     outcome.Newest = scan.Newest;
-    const TDeleteOutcome deleted =
+    const TRetentionDeleted deleted =
         ExecuteRetentionPlan(scan, plan, QStringLiteral("TRetentionRunner.RunPass"), stop);
-    outcome.Pictures = deleted.DeletedPictures;
-    outcome.Bytes = deleted.DeletedBytes;
-    outcome.Failed = deleted.Failed;
+    outcome.Pictures = deleted.All.DeletedPictures;
+    outcome.Bytes = deleted.All.DeletedBytes;
+    outcome.Failed = deleted.All.Failed;
+    outcome.ByAge = {deleted.ByAge.DeletedPictures, deleted.ByAge.DeletedBytes};
+    outcome.ByCap = {deleted.ByCap.DeletedPictures, deleted.ByCap.DeletedBytes};
     return outcome;
 }
 
 QString RetentionLogText(const TRetentionOutcome& outcome) {
-    QString text = QCoreApplication::translate("TRetentionRunner",
-                                               "保存期間: 画像 %1 枚（%2 MB）を削除しました")
-                       .arg(outcome.Pictures)
-                       .arg(MegabytesText(outcome.Bytes));
+    const TRetentionRules& rules = outcome.Rules;
+    const TRuleCount& age = outcome.ByAge;
+    const TRuleCount& cap = outcome.ByCap;
+    const QString capMB = QLocale(QLocale::English).toString(rules.MaxMB);
+    QString text;
+    if (rules.Days > 0 && rules.MaxMB > 0)
+        text =
+            QCoreApplication::translate(
+                "TRetentionRunner",
+                "保存期間（%1 日）: 画像 %2 枚（%3 MB）、容量の上限（%4 MB）: 画像 %5 枚（%6 MB）"
+                "を削除しました")
+                .arg(rules.Days)
+                .arg(age.Pictures)
+                .arg(MegabytesText(age.Bytes), capMB)
+                .arg(cap.Pictures)
+                .arg(MegabytesText(cap.Bytes));
+    else if (rules.MaxMB > 0)
+        text = QCoreApplication::translate("TRetentionRunner",
+                                           "容量の上限（%1 MB）: 画像 %2 枚（%3 MB）を削除しました")
+                   .arg(capMB)
+                   .arg(cap.Pictures)
+                   .arg(MegabytesText(cap.Bytes));
+    else
+        text = QCoreApplication::translate("TRetentionRunner",
+                                           "保存期間（%1 日）: 画像 %2 枚（%3 MB）を削除しました")
+                   .arg(rules.Days)
+                   .arg(age.Pictures)
+                   .arg(MegabytesText(age.Bytes));
     if (outcome.Failed > 0)
         text += QCoreApplication::translate("TRetentionRunner",
                                             "。%1 件は削除できませんでした（エラーログ参照）")
@@ -80,9 +109,19 @@ void TRetentionRunner::Terminate() {
     FThread.request_stop();
 }
 
+void TRetentionRunner::TellNextPass(std::chrono::steady_clock::time_point due) {
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        due - std::chrono::steady_clock::now());
+    const QString text =
+        QDateTime::currentDateTime().addMSecs(wait.count()).toString(InterfaceSecondFormat());
+    QMetaObject::invokeMethod(
+        this, [this, text] { Q_EMIT NextPassChanged(text); }, Qt::QueuedConnection);
+}
+
 void TRetentionRunner::Execute(const std::stop_token& stop) {
     using Clock = std::chrono::steady_clock;
     auto due = Clock::now() + FTiming.FirstDelay;
+    TellNextPass(due);
     for (;;) {
         {
             std::unique_lock lock(FLock);
@@ -117,5 +156,6 @@ void TRetentionRunner::Execute(const std::stop_token& stop) {
         do
             due += FTiming.Period;
         while (due <= now);
+        TellNextPass(due);
     }
 }

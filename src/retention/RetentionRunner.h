@@ -12,10 +12,19 @@
 #include <mutex>
 #include <thread>
 
+// The pictures one rule removed.
+struct TRuleCount {
+    int Pictures = 0;
+    qint64 Bytes = 0;
+};
+
 struct TRetentionOutcome {
-    int Pictures = 0; // removed
-    qint64 Bytes = 0; // removed
-    int Failed = 0;   // files not removed and folders not read, each in the error log
+    int Pictures = 0;      // removed
+    qint64 Bytes = 0;      // removed
+    int Failed = 0;        // files not removed and folders not read, each in the error log
+    TRetentionRules Rules; // as the pass applied them
+    TRuleCount ByAge;      // of the pictures removed, those older than Days
+    TRuleCount ByCap;      // and those beyond MaxMB
     // The clock was too far from the newest picture for the age rule: nothing went by age.
     bool AgeSkipped = false;
     TDateTime Now = 0;    // the pass's clock
@@ -30,7 +39,7 @@ TRetentionOutcome RunRetentionPass(const QString& imageFolder, TRetentionRules r
                                    const std::stop_token& stop = {},
                                    const std::function<void()>& onEntry = {});
 
-// The activity log's line for a pass.
+// The activity log's line for a pass: what each rule switched on removed.
 QString RetentionLogText(const TRetentionOutcome& outcome);
 // The activity log's line for a pass with ClockWarning: why nothing went by age.
 QString RetentionClockText(const TRetentionOutcome& outcome);
@@ -62,9 +71,13 @@ Q_SIGNALS:
     // for the age rule is written to the error log once, by the pass that finds it
     // (ClockWarning), and again only after a pass has found it right.
     void PassFinished(const TRetentionOutcome& outcome);
+    // When the next pass runs, "yyyy/MM/dd hh:mm:ss" on the machine's clock; told at the start
+    // and after every pass, on the interface thread.
+    void NextPassChanged(const QString& text);
 
 private:
     void Execute(const std::stop_token& stop);
+    void TellNextPass(std::chrono::steady_clock::time_point due);
 
     const TRetentionTiming FTiming;
     // The thread's own: the clock's fault has been told.

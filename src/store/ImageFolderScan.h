@@ -26,9 +26,15 @@ struct TImageFolderScan {
     // The program's pictures at their own places in the camera folders; the eruption folder's
     // copies are not among them.
     std::vector<TPictureRecord> Pictures;
-    TDateTime Newest = 0;  // the newest of those pictures, kept in Pictures or not; 0: none
-    qint64 TotalBytes = 0; // every file below the image folder
-    int TotalPictures = 0; // every ".jpg" file (any case) below it
+    TDateTime Newest = 0; // the newest of those pictures, kept in Pictures or not; 0: none
+    // Every file below the image folder, and every ".jpg" file (any case) below it, each once
+    // however many hard links it has there.
+    qint64 TotalBytes = 0;
+    int TotalPictures = 0;
+    // Of those, the ones in the eruption folder (each once there too): mostly hard links to the
+    // camera folders' pictures.
+    qint64 EruptionBytes = 0;
+    int EruptionPictures = 0;
     // Camera and dated folders that could not be read: their pictures are unknown.
     std::vector<TUnreadEntry> Unread;
     bool Complete = false; // the folder was there and read to its end

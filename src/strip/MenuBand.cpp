@@ -37,7 +37,7 @@ int MainMenuIndexAt(int x, int y) {
     return -1;
 }
 
-QString MainMenuToolTip(int index) {
+QString MainMenuToolTip(int index, bool tray) {
     switch (index) {
     case 0:
         return QCoreApplication::translate("TMenuBand", "カメラを追加");
@@ -48,7 +48,8 @@ QString MainMenuToolTip(int index) {
     case 3:
         return QCoreApplication::translate("TMenuBand", "移動");
     case 4:
-        return QCoreApplication::translate("TMenuBand", "終了 / Shift: 閉じる");
+        return tray ? QCoreApplication::translate("TMenuBand", "終了 / Shift: トレイに隠す")
+                    : QCoreApplication::translate("TMenuBand", "終了 / Shift: 最小化");
     default:
         return {};
     }

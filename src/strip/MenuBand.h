@@ -34,7 +34,8 @@ inline bool InMenuBand(int y) {
 // Index of the band rectangle holding (x, y), or -1.
 int MainMenuIndexAt(int x, int y);
 // What the icon of a band rectangle does, shown as its tooltip; with Shift where that changes it.
-QString MainMenuToolTip(int index);
+// tray: there is a tray to hide the strip into; without one Shift and the cross minimise it.
+QString MainMenuToolTip(int index, bool tray);
 
 enum class TMainMenuAction { None, AddCamera, ShowFileManager, ShowSettings, Close, Hide };
 

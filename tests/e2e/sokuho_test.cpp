@@ -2,8 +2,10 @@
 // control endpoint, on the bulletin page or in the XML feed, is announced with the program's own
 // sound, written by SDL's disk driver, and remembered in the settings file at the end.
 #include "TestSupport.h"
+#include "feed/FeedMemory.h"
 #include "http/Http.h"
 #include "settings/HttpSettings.h"
+#include "settings/IniFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,11 +45,22 @@ void Terminate(QProcess& process) {
     EXPECT_EQ(process.exitCode(), 0);
 }
 
+// The feed's memory as a run left it in the settings file.
+struct SavedFeed {
+    explicit SavedFeed(const QString& iniPath) : Ini(iniPath), Memory(Ini) {}
+    IniFile Ini;
+    TFeedMemory Memory;
+    int Level(const QString& volcano) const {
+        const auto found = Memory.Levels().find(volcano);
+        return found == Memory.Levels().end() ? -1 : found->second.Level;
+    }
+};
+
 // The program laid out as installed in a temporary folder (the program in bin, its sound module
 // in lib/tesmora, its sound beside it), and agency-sim running on a free port.
 class ProgramAndSim {
 public:
-    void Prepare() {
+    void Prepare(const QStringList& simArguments = {}) {
         const QString binary = qEnvironmentVariable("TESMORA_BINARY");
         const QString simBinary = qEnvironmentVariable("TESMORA_AGENCY_SIM");
         ASSERT_FALSE(binary.isEmpty()) << "TESMORA_BINARY is not set";
@@ -66,9 +79,15 @@ public:
         ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("Beep.wma")),
                                 Bin.filePath(QStringLiteral("Beep.wma"))));
 
+        ASSERT_NO_FATAL_FAILURE(StartSim(simArguments));
+    }
+    // Starts agency-sim on a free port with extra arguments; Base names it.
+    void StartSim(const QStringList& extra = {}) {
         const QString portFile = Folder.filePath(QStringLiteral("sim.port"));
+        QFile::remove(portFile);
         Sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Sim.start(simBinary, {QStringLiteral("--port-file"), portFile});
+        Sim.start(qEnvironmentVariable("TESMORA_AGENCY_SIM"),
+                  QStringList{QStringLiteral("--port-file"), portFile} + extra);
         ASSERT_TRUE(Sim.waitForStarted(30000));
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(portFile); }));
         Base = QStringLiteral("http://127.0.0.1:%1/")
@@ -201,6 +220,49 @@ TEST(Sokuho, WithTheClockTwoHoursFastAFreshBulletinSoundsAndItsPicturesAreKept) 
     EXPECT_TRUE(WaitFor([&] { return kept() > 0; }, 120000));
     Terminate(run.Process);
     Terminate(run.Sim);
+    const QString errors = run.Errors();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Feed"))) << errors.toStdString();
+}
+
+// The simulator numbers its entries anew at every start, as a demo restarted by hand does: what
+// the first run handled must not hide the reports of the second simulator, whose start levels
+// then stand on the tiles.
+TEST(Sokuho, AReportOfASimulatorStartedAgainBetweenTwoRunsIsAnnounced) {
+    ProgramAndSim run;
+    ASSERT_NO_FATAL_FAILURE(run.Prepare());
+    const QString first =
+        run.Control(QStringLiteral("control/report"),
+                    {QStringLiteral("type=VFVO56"), QStringLiteral("volcano=浅間山")});
+    run.Control(
+        QStringLiteral("control/report"),
+        {QStringLiteral("type=VFVO50"), QStringLiteral("volcano=桜島"), QStringLiteral("level=4")});
+    ASSERT_TRUE(WriteWholeFile(run.Ini(), "[Feed]\r\nNewest=2024-05-01T00:00:00Z\r\n"));
+    ASSERT_NO_FATAL_FAILURE(run.Run());
+    EXPECT_TRUE(WaitFor([&] { return HasSound(ReadWholeFile(run.Disk())); }, 120000));
+    Terminate(run.Process);
+    Terminate(run.Sim);
+    {
+        const SavedFeed saved(run.Ini());
+        ASSERT_TRUE(saved.Memory.IsHandled(first));
+        EXPECT_EQ(saved.Level(QStringLiteral("桜島")), 4);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(run.StartSim({QStringLiteral("--levels"), QStringLiteral("桜島=3")}));
+    const QString second =
+        run.Control(QStringLiteral("control/report"),
+                    {QStringLiteral("type=VFVO56"), QStringLiteral("volcano=桜島")});
+    ASSERT_TRUE(second.startsWith(QStringLiteral("urn:uuid:"))) << second.toStdString();
+    ASSERT_TRUE(QFile::remove(run.Disk()));
+    ASSERT_NO_FATAL_FAILURE(run.Run());
+    EXPECT_TRUE(WaitFor([&] { return HasSound(ReadWholeFile(run.Disk())); }, 120000))
+        << "the bulletin issued after the restart was not announced";
+    Terminate(run.Process);
+    Terminate(run.Sim);
+
+    const SavedFeed saved(run.Ini());
+    EXPECT_TRUE(saved.Memory.IsHandled(second));
+    EXPECT_TRUE(saved.Memory.IsHandled(first)) << "the first run's entries stay handled";
+    EXPECT_EQ(saved.Level(QStringLiteral("桜島")), 3) << "the new simulator's start level";
     const QString errors = run.Errors();
     EXPECT_FALSE(errors.contains(QStringLiteral("Feed"))) << errors.toStdString();
 }

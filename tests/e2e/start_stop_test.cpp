@@ -218,10 +218,14 @@ TEST_F(StartStop, HelpVersionAndAWrongOptionAnswerWithoutADisplay) {
           QStringLiteral("settings   ") + folder.filePath(QStringLiteral("Tesmora.ini")),
           QStringLiteral("error log  ") + folder.filePath(QStringLiteral("TesmoraError.log")),
           QStringLiteral("pictures   ") + folder.filePath(QStringLiteral("Images"))}},
-        {{QStringLiteral("--frobnicate")}, 2, {QStringLiteral("Usage: tesmora")}},
+        // The error, and where to find the usage: not the whole help.
+        {{QStringLiteral("--frobnicate")},
+         2,
+         {QStringLiteral("tesmora: unknown option: --frobnicate\nTry 'tesmora --help'")}},
         {{QStringLiteral("--agency"), QStringLiteral("ftp://127.0.0.1/")},
          2,
-         {QStringLiteral("Usage: tesmora")}},
+         {QStringLiteral("tesmora: --agency needs an http or https address: ftp://127.0.0.1/\n"
+                         "Try 'tesmora --help'")}},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -241,6 +245,10 @@ TEST_F(StartStop, HelpVersionAndAWrongOptionAnswerWithoutADisplay) {
                 << name << ": " << printed.toStdString() << "\nout: " << out.toStdString()
                 << "\nerr: " << err.toStdString();
         EXPECT_TRUE((c.exitCode == 0 ? err : out).isEmpty()) << name;
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(err.contains(QStringLiteral("Options:")))
+                << name << ": " << err.toStdString();
+        }
     }
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Tesmora.ini"))));
 }

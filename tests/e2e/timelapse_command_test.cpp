@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "no picture",
                     false},
         CommandCase{"OtherExtension", Timelapse("cam", "{out}/day.webm", {"--images", "{images}"}),
-                    2, "", "Usage", false},
+                    2, "", "--out needs a file name ending in .mp4 or .gif", false},
         CommandCase{"FolderNotWritable",
                     Timelapse("cam", "{out}/locked/day.mp4", {"--images", "{images}"}), 1, "",
                     "cannot be written", false},

@@ -95,6 +95,7 @@ QString SimCameraName(int i);
 class TIdleFetcher : public TTileFetcher {
 public:
     void SetIndex(int) override {}
+    void SetPeriod(std::chrono::milliseconds) override {}
 };
 
 // The time_t of a wall-clock minute in Japan, the agency's clock (UTC+9 all year).

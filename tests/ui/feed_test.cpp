@@ -25,7 +25,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -377,7 +376,7 @@ TEST_F(FeedTest, ALevelShowsOnTheMatchingTilesBadgeAndInTheDialogAndSurvivesARes
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return Tile(0)->LevelBadge().size() > 0 && item("伊豆大島") &&
-                   item("伊豆大島")->text() != Camera("伊豆大島");
+                   !item("伊豆大島")->text(1).isEmpty();
         },
         kWaitMs));
     EXPECT_EQ(Tile(0)->LevelBadge(), QStringLiteral("レベル３（入山規制）"));
@@ -389,10 +388,9 @@ TEST_F(FeedTest, ALevelShowsOnTheMatchingTilesBadgeAndInTheDialogAndSurvivesARes
               QColor(0xFF, 0x8C, 0x00));
 
     ASSERT_TRUE(item("桜島"));
-    EXPECT_EQ(item("桜島")->text(), Camera("桜島") + QStringLiteral("　レベル３（入山規制）"));
-    EXPECT_EQ(item("伊豆大島")->text(),
-              Camera("伊豆大島") + QStringLiteral("　活火山であることに留意"));
-    EXPECT_EQ(item("浅間山")->text(), Camera("浅間山"));
+    EXPECT_EQ(item("桜島")->text(1), QStringLiteral("レベル３（入山規制）"));
+    EXPECT_EQ(item("伊豆大島")->text(1), QStringLiteral("活火山であることに留意"));
+    EXPECT_TRUE(item("浅間山")->text(1).isEmpty());
 
     // The level rises; an older warning that arrives late changes nothing.
     Now = Now + 600;
@@ -405,7 +403,7 @@ TEST_F(FeedTest, ALevelShowsOnTheMatchingTilesBadgeAndInTheDialogAndSurvivesARes
     ASSERT_EQ(Form->FrameCount(), 0);
     Form->AddOrvane2(Camera("桜島"));
     EXPECT_EQ(Tile(0)->LevelBadge(), QStringLiteral("レベル５（避難）")) << "kept in Tesmora.ini";
-    EXPECT_EQ(item("桜島")->text(), Camera("桜島") + QStringLiteral("　レベル５（避難）"));
+    EXPECT_EQ(item("桜島")->text(1), QStringLiteral("レベル５（避難）"));
 }
 
 TEST_F(FeedTest, ABulletinOpensItsVolcanosCameraAndKeepsThePicturesAroundTheEruption) {

@@ -85,7 +85,7 @@ TEST(InterfaceLanguage, AStartShowsItsWindowsInTheLanguageChosen) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No);
     const Seen seen[] = {
-        {"a band tooltip", [] { return MainMenuToolTip(0); }, "カメラを追加", "Add a camera"},
+        {"a band tooltip", [] { return MainMenuToolTip(0, true); }, "カメラを追加", "Add a camera"},
         {"the selection dialog", [&] { return selection.windowTitle(); }, "火山カメラ選択",
          "Choose a volcano camera"},
         {"a settings tab", [&] { return settings.PageControl1->tabText(0); }, "基本", "Basic"},
@@ -184,7 +184,7 @@ TEST_F(EnglishWindowsTest, TheStripItsMenusTilesAndTrayShowEnglish) {
     CheckTexts(strip);
     QStringList texts;
     for (int i = 0; i < MainMenuCount; ++i)
-        texts << MainMenuToolTip(i);
+        texts << MainMenuToolTip(i, true) << MainMenuToolTip(i, false);
     for (const TTileAction action :
          {TTileAction::Play, TTileAction::Stop, TTileAction::Prev, TTileAction::Next,
           TTileAction::First, TTileAction::Last, TTileAction::Large, TTileAction::Close})
@@ -233,8 +233,8 @@ TEST_F(EnglishWindowsTest, EachWindowAndEachSettingsTabShowsEnglishWholeAndApart
          }},
         {"timelapse",
          [&] {
-             return std::make_unique<TTimelapseDialog>(App.path(), QStringLiteral("cam"),
-                                                       DateTimeAt(2026, 12, 15, 0, 0));
+             return std::make_unique<TTimelapseDialog>(
+                 strip.Ini(), App.path(), QStringLiteral("cam"), DateTimeAt(2026, 12, 15, 0, 0));
          }},
     };
     for (const Window& w : windows) {

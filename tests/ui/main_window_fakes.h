@@ -41,6 +41,7 @@ public:
             OnQueued();
     }
     void ReportCycle(const TCycleReport& report) override { Reports.push_back(report); }
+    void SetFetchPeriod(std::chrono::milliseconds period) override { Periods.push_back(period); }
     void SetAlertLevel(const QString& text, int) override { Level = text; }
 
     bool MenuMode() const override { return Menu; }
@@ -67,6 +68,7 @@ public:
 
     std::vector<PImageListRec> Queue;
     std::vector<TCycleReport> Reports;
+    std::vector<std::chrono::milliseconds> Periods;
     QString Level;
     std::function<void()> OnQueued; // after a record was queued
     int Index;

@@ -276,8 +276,8 @@ TEST_F(MainWindowHandOver, RetentionPassesAndSavingStopsReachTheActivityLog) {
             return TheActivityLog().lines().filter(text).size() == 1;
         };
     };
-    EXPECT_TRUE(
-        WaitForEvents(logged(QStringLiteral("保存期間: 画像 1 枚（1.0 MB）を削除しました"))));
+    EXPECT_TRUE(WaitForEvents(
+        logged(QStringLiteral("保存期間（2 日）: 画像 1 枚（1.0 MB）を削除しました"))));
     EXPECT_FALSE(QFileInfo::exists(pictures.first()));
     EXPECT_TRUE(QFileInfo::exists(pictures.last()));
 

@@ -68,7 +68,9 @@ TEST_F(MainWindowInput, BandAndTileIconsNameWhatTheyDoOnHover) {
         {{46, 15}, QStringLiteral("Shift: ファイル管理")},
         {{76, 15}, QStringLiteral("設定")},
         {{128, 15}, QStringLiteral("移動")},
-        {{158, 15}, QStringLiteral("終了 / Shift: 閉じる")},
+        {{158, 15},
+         QSystemTrayIcon::isSystemTrayAvailable() ? QStringLiteral("終了 / Shift: トレイに隠す")
+                                                  : QStringLiteral("終了 / Shift: 最小化")},
         {{30, 15}, QString()},
         {{100, 100}, QStringLiteral("B tip 92,92")},
         {{38, 130}, QStringLiteral("B tip 30,122")},

@@ -7,6 +7,7 @@
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
+#include "dates/AgencyTime.h"
 #include "gui/strip/OrvaneFrame.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
@@ -14,10 +15,10 @@
 #include "settings/Settings.h"
 
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -74,8 +75,10 @@ protected:
     } large;
     TempAppPath app;
     AgencySim sim;
-    // The download threads' clock, for the tests that run real ones.
+    // The download threads' clock, for the tests that run real ones, and how often it was read:
+    // the threads may read it until the window is gone.
     std::atomic<long long> fetchClockMs{1000000};
+    std::atomic<long long> fetchClockReads{0};
     std::unique_ptr<TOrvaneraForm> form;
     std::unique_ptr<TGetVolsList> volsList;
     std::unique_ptr<TSelectVolForm> dialog;
@@ -135,7 +138,7 @@ TEST_F(MainWindowTiles, PlusIconAddsTheChosenCameraAndCancelAddsNothing) {
     form->show();
     // The dialog is modal: choose while it runs.
     QTimer::singleShot(0, dialog.get(), [&] {
-        dialog->ListView1->item(2)->setSelected(true);
+        dialog->ListView1->setCurrentItem(dialog->ListView1->topLevelItem(2));
         dialog->Button1->click();
     });
     form->AddOrvane();
@@ -144,7 +147,7 @@ TEST_F(MainWindowTiles, PlusIconAddsTheChosenCameraAndCancelAddsNothing) {
     EXPECT_EQ(Mark(2), 2);
 
     QTimer::singleShot(0, dialog.get(), [&] {
-        dialog->ListView1->item(4)->setSelected(true);
+        dialog->ListView1->setCurrentItem(dialog->ListView1->topLevelItem(4));
         dialog->Button2->click();
     });
     form->AddOrvane();
@@ -275,6 +278,91 @@ TEST_F(MainWindowTiles, ATileWhoseCameraCannotBeReachedSaysSoUntilACycleBringsAP
         << Tile(0)->Badge().toStdString();
     CloseTile(0);
     Settings().RecentVolsList.clear();
+}
+
+// The machine keeps New York's time, thirteen or fourteen hours behind the agency's: every time a
+// tile shows is the agency's all the same. The server then goes away, refusing connections.
+TEST_F(MainWindowTiles, CaptionAndFailureBadgeKeepTheAgencysClockAndARefusalIsNamed) {
+    const ScopedTimeZone newYork("America/New_York");
+    Create();
+    const TFetchTiming timing{[this] { return std::chrono::milliseconds(fetchClockMs.load()); },
+                              std::chrono::minutes(2), std::chrono::milliseconds(5)};
+    form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory(timing));
+    form->show();
+    const QString before = FormatDateTime(QStringLiteral("hh:mm"), AgencyNow());
+    form->AddOrvane2(SimCameraName(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(0)->Pictures().Count() > 0; }, kTileWaitMs));
+    const TImageListRec* shown = Tile(0)->Pictures().At(Tile(0)->Pictures().Current());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LT(std::abs(shown->DataTime - AgencyNow()) * 24 * 60, 15)
+        << "the simulator names its pictures on the agency's clock";
+    EXPECT_TRUE(
+        Tile(0)->Caption().contains(FormatDateTime(QStringLiteral("hh:mm:ss"), shown->DataTime)))
+        << Tile(0)->Caption().toStdString();
+
+    sim.Stop();
+    fetchClockMs += 120001;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Tile(0)->Badge().isEmpty(); }, kTileWaitMs));
+    // The good cycle ended between the two readings.
+    const QString after = FormatDateTime(QStringLiteral("hh:mm"), AgencyNow());
+    EXPECT_TRUE(Tile(0)->Badge() == QStringLiteral("⚠ ") + before ||
+                Tile(0)->Badge() == QStringLiteral("⚠ ") + after)
+        << Tile(0)->Badge().toStdString() << ", the agency's clock read " << before.toStdString();
+
+    // A tile that has no picture yet says why it cannot connect.
+    form->AddOrvane2(SimCameraName(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tile(1)->StateLines().size() == 2; }, kTileWaitMs));
+    EXPECT_EQ(Tile(1)->StateLines(),
+              QStringList({QStringLiteral("接続できません"), QStringLiteral("接続拒否")}));
+    CloseTile(1);
+    CloseTile(0);
+    Settings().RecentVolsList.clear();
+}
+
+// アクセス間隔 at 60 s: the tiles' threads fetch every 60 s, and an interval applied later takes
+// effect at the next cycle, for the open tiles and the ones opened after.
+TEST_F(MainWindowTiles, TheDownloadThreadsFollowTheAccessInterval) {
+    Create("[Http]\r\nInterval=60\r\n");
+    const TFetchTiming timing{[this] {
+                                  ++fetchClockReads;
+                                  return std::chrono::milliseconds(fetchClockMs.load());
+                              },
+                              std::chrono::minutes(2), std::chrono::milliseconds(5)};
+    form->SetTileParts(dialog.get(), &large, OrvaneAccessFetcherFactory(timing));
+    EXPECT_EQ(form->FetchPeriod(), std::chrono::seconds(60));
+    // Until the threads have read the clock again, so that they have seen the last change.
+    const auto letThreadsLook = [&] {
+        const long long seen = fetchClockReads;
+        ASSERT_TRUE(WaitFor([&] { return fetchClockReads > seen + 20; }));
+    };
+    const auto posts = [&](int camera) {
+        const std::string body = "OP=" + std::to_string(SimCameras()[camera].Number);
+        const std::vector<SimRequest> requests = sim.Requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const SimRequest& r) { return r.Body == body; });
+    };
+    form->show();
+    form->AddOrvane2(SimCameraName(0));
+    ASSERT_TRUE(WaitFor([&] { return posts(0) == 1; }));
+    fetchClockMs += 59000; // the first cycle was due a second before the start
+    letThreadsLook();
+    EXPECT_EQ(posts(0), 1);
+    fetchClockMs += 1;
+    ASSERT_TRUE(WaitFor([&] { return posts(0) == 2; })) << "60 s after the first, not 120 s";
+
+    form->SetAccessInterval(180);
+    form->AddOrvane2(SimCameraName(1));
+    ASSERT_TRUE(WaitFor([&] { return posts(1) == 1; }));
+    fetchClockMs += 60000;
+    letThreadsLook();
+    EXPECT_EQ(posts(0), 2) << "the open tile's next cycle is 180 s after its last";
+    fetchClockMs += 120000;
+    ASSERT_TRUE(WaitFor([&] { return posts(0) == 3 && posts(1) == 2; }))
+        << "the tile opened later fetches every 180 s too";
+    CloseTile(1);
+    CloseTile(0);
+    Settings().RecentVolsList.clear();
+    Settings().AccessInterval = 120;
 }
 
 // A camera server that stops answering: closing its tile must not wait for the request.

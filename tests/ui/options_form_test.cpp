@@ -100,7 +100,7 @@ TEST_F(OptionsFormTest, ControlsShowTheStoredSettingsAndThePositionIsKept) {
 
     TOrvaneOptionsForm& form = Create();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("設定"));
-    EXPECT_EQ(form.size(), QSize(442, 307));
+    EXPECT_EQ(form.size(), QSize(442, 331));
     EXPECT_EQ(form.pos(), QPoint(321, 234));
     ASSERT_EQ(form.PageControl1->count(), 5);
     const QStringList tabs = {QStringLiteral("基本"), QStringLiteral("画像"),

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -91,6 +92,36 @@ TEST_F(OptionsImageTabTest, RetentionBoxesStoreTheirSettingsOnApplyAndTheTabCoun
     EXPECT_EQ(Settings().RetentionDays, 0);
     EXPECT_EQ(Settings().MinFreeMB, 1024);
     EXPECT_EQ(form.MinFreeMBBox->value(), 1024);
+}
+
+// The eruption folder holds hard links to the camera folders' pictures: the tab counts each file
+// once, so that the folder does not read larger than the disk space it takes, and names the
+// eruption folder's share apart.
+TEST_F(OptionsImageTabTest, TheSummaryCountsAHardLinkedPictureOnceAndTheEruptionFolderApart) {
+    const QString images = App.file(QStringLiteral("Images"));
+    for (const char* name : {"20240102030000.jpg", "20240102030200.jpg"}) {
+        const QString picture =
+            images + QStringLiteral("/cam/2024/01/02/03/") + QLatin1String(name);
+        const QString kept =
+            images + QStringLiteral("/噴火/20240102_0301 cam/") + QLatin1String(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).path()));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+        ASSERT_TRUE(WriteWholeFile(picture, QByteArray(1024 * 1024, 'x')));
+        std::filesystem::create_hard_link(QFile::encodeName(picture).toStdString(),
+                                          QFile::encodeName(kept).toStdString());
+    }
+    Settings().ImageFolder = images;
+    TOrvaneOptionsForm& form = Create();
+    form.show();
+    form.PageControl1->setCurrentWidget(form.TabSheet4);
+    ASSERT_TRUE(WaitForEvents(
+        [&] { return form.ImageFolderInfo->text().contains(QStringLiteral("空き")); }));
+    EXPECT_TRUE(form.ImageFolderInfo->text().startsWith(
+        QStringLiteral("画像フォルダ: 2.0 MB\n画像 2 枚\nうち噴火: 2 枚（2.0 MB）\n空き: ")))
+        << form.ImageFolderInfo->text().toStdString();
+    const QRect info = form.ImageFolderInfo->geometry();
+    EXPECT_GE(info.height(), 4 * form.ImageFolderInfo->fontMetrics().lineSpacing())
+        << "the four lines show";
 }
 
 TEST_F(OptionsImageTabTest, ANumberBeingTypedIsNotStoredAndAPassMeanwhileKeepsTheStoredCap) {

@@ -52,6 +52,7 @@ class FakeFetcher : public TTileFetcher {
 public:
     explicit FakeFetcher(std::vector<int>& indices) : FIndices(indices) {}
     void SetIndex(int index) override { FIndices.push_back(index); }
+    void SetPeriod(std::chrono::milliseconds) override {}
 
 private:
     std::vector<int>& FIndices;

@@ -10,14 +10,16 @@
 #include "gui/settings/OrvaneOptionsForm.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
+#include "gui/widgets/UpDown.h"
 #include "settings/Settings.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,7 @@ protected:
         Settings().FeedEnabled = true;
         Settings().SnapScreen = true;
         Settings().FrameColor = 0xFF2020;
+        Settings().AccessInterval = 120;
     }
 
     TempAppPath app;
@@ -58,7 +61,7 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
     // The catalogue comes off the interface thread, and the dialog lists it then.
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip.CatalogueReady(); }, kWaitMs));
     ASSERT_GT(volsList.Count(), 0);
-    EXPECT_EQ(windows->SelectVolForm->ListView1->count(), volsList.Count());
+    EXPECT_EQ(windows->SelectVolForm->ListView1->topLevelItemCount(), volsList.Count());
     strip.show();
 
     // "次回:" shows the archiver's next pass.
@@ -67,6 +70,15 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
                     .match(options.NextTimeBox->text())
                     .hasMatch())
         << options.NextTimeBox->text().toStdString();
+
+    // So does the retention rules' next pass, on the 画像 tab.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !options.RetentionNextBox->text().isEmpty(); }, kWaitMs));
+    const QDateTime nextPass = QDateTime::fromString(options.RetentionNextBox->text(),
+                                                     QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    ASSERT_TRUE(nextPass.isValid()) << options.RetentionNextBox->text().toStdString();
+    EXPECT_LE(std::abs(nextPass.secsTo(QDateTime::currentDateTime().addSecs(60))), 10)
+        << "a minute after the start";
 
     // Snapping follows its box at once.
     options.SnapScreenBox->setChecked(false);
@@ -80,6 +92,13 @@ TEST_F(ProgramWindowsTest, TheSettingsDialogReachesTheStripAndThePollerAndTheArc
     EXPECT_EQ(strip.BufBitmap().pixel(0, 0), before) << "nothing changes before 適用";
     options.Button4->click();
     EXPECT_EQ(strip.BufBitmap().pixel(0, 0), qRgb(0x00, 0xFF, 0x00));
+
+    // The download threads take the interval at its own "適用".
+    options.AccessIntervalBox->DownButton->click();
+    EXPECT_EQ(Settings().AccessInterval, 110);
+    EXPECT_EQ(strip.FetchPeriod(), std::chrono::seconds(120)) << "nothing changes before 適用";
+    options.AccessApplyButton->click();
+    EXPECT_EQ(strip.FetchPeriod(), std::chrono::seconds(110));
 
     // The poller takes its settings at the bulletin "適用".
     ASSERT_FALSE(sokuho.PollingEnabled());
@@ -120,7 +139,7 @@ TEST_F(ProgramWindowsTest, AStalledCameraListHoldsNeitherTheWindowsNorTheLastRun
     windows = std::make_unique<TProgramWindows>(volsList);
     TOrvaneraForm& strip = *windows->MainForm;
     EXPECT_FALSE(strip.CatalogueReady());
-    EXPECT_EQ(windows->SelectVolForm->ListView1->count(), 0);
+    EXPECT_EQ(windows->SelectVolForm->ListView1->topLevelItemCount(), 0);
     strip.SetStartInterval(10);
     strip.show();
     EXPECT_EQ(strip.EmptyHint(), QStringLiteral("接続中…"));

@@ -6,10 +6,13 @@
 #include "settings/Settings.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
 #include <deque>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -34,10 +37,11 @@ protected:
     }
 
     static QColor Colour(const TSelectVolForm& form, int row) {
-        return form.ListView1->item(row)->foreground().color();
+        return form.ListView1->topLevelItem(row)->foreground(0).color();
     }
     static void Select(TSelectVolForm& form, int row) {
-        form.ListView1->item(row)->setSelected(true);
+        // As a click picks it: the one selected row.
+        form.ListView1->setCurrentItem(form.ListView1->topLevelItem(row));
     }
 
     TempAppPath FApp;
@@ -51,9 +55,9 @@ protected:
 TEST_F(SelectVolTest, ListsTheCatalogueInItsOrderWithTheCountAndOkDisabled) {
     auto form = MakeForm();
     const int count = static_cast<int>(SimCameras().size());
-    ASSERT_EQ(form->ListView1->count(), count);
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), count);
     EXPECT_EQ(form->Label1->text(), QString::number(count));
-    EXPECT_EQ(form->ListView1->item(3)->text(), SimCameraName(3));
+    EXPECT_EQ(form->ListView1->topLevelItem(3)->text(0), SimCameraName(3));
     const QColor text = form->ListView1->palette().color(QPalette::Text);
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(Colour(*form, i), text) << i;
@@ -130,7 +134,7 @@ TEST_F(SelectVolTest, OkAndCancelCloseWithTheirResults) {
 TEST_F(SelectVolTest, NoClientShowsTheBoxAndLeavesAnEmptyListWhoseOkNeverEnables) {
     auto form = MakeForm({[](TGetVolsList&) { return false; }, {}});
     EXPECT_EQ(FBoxes, 1);
-    EXPECT_EQ(form->ListView1->count(), 0);
+    EXPECT_EQ(form->ListView1->topLevelItemCount(), 0);
     EXPECT_EQ(form->Label1->text(), QStringLiteral("0"));
     form->ListView1->selectAll();
     EXPECT_FALSE(form->Button1->isEnabled());
@@ -139,13 +143,62 @@ TEST_F(SelectVolTest, NoClientShowsTheBoxAndLeavesAnEmptyListWhoseOkNeverEnables
     EXPECT_FALSE(form->GetSelectedOrvane(name, number));
 }
 
-TEST_F(SelectVolTest, KeepsItsPositionInTheSettingsFile) {
+TEST_F(SelectVolTest, KeepsItsPlaceAndSizeInTheSettingsFile) {
     FIni.WriteInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Left"), 321);
     FIni.WriteInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Top"), 123);
     auto form = MakeForm();
     EXPECT_EQ(form->pos(), QPoint(321, 123));
     form->move(50, 60);
+    form->resize(600, 400);
     form.reset();
-    EXPECT_EQ(FIni.ReadInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Left"), 0), 50);
-    EXPECT_EQ(FIni.ReadInteger(QStringLiteral("CamSelectForm"), QStringLiteral("Top"), 0), 60);
+    const auto stored = [&](const char* key) {
+        return FIni.ReadInteger(QStringLiteral("CamSelectForm"), QString::fromLatin1(key), 0);
+    };
+    EXPECT_EQ(stored("Left"), 50);
+    EXPECT_EQ(stored("Top"), 60);
+    EXPECT_EQ(stored("Width"), 600);
+    EXPECT_EQ(stored("Height"), 400);
+    EXPECT_EQ(MakeForm()->size(), QSize(600, 400));
+}
+
+// The levels stand in a column of their own, whole at the dialog's first size without scrolling
+// sideways; the dialog can be made larger, and the list grows with it.
+TEST_F(SelectVolTest, TheLevelColumnShowsWholeAtTheDefaultSizeAndTheDialogCanBeResized) {
+    auto form = MakeForm();
+    TAlertLevels levels;
+    for (const auto& [volcano, text, level] :
+         {std::tuple{"伊豆大島", "レベル１（活火山であることに留意）", 1},
+          {"阿蘇山", "レベル４（高齢者等避難）", 4},
+          {"桜島", "レベル３（入山規制）", 3}}) {
+        TAlertLevel& stored = levels[QString::fromUtf8(volcano)];
+        stored.Text = QString::fromUtf8(text);
+        stored.Level = level;
+    }
+    form->SetAlertLevels(levels);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_LT(form->minimumSize().width(), form->maximumSize().width());
+    QTreeWidget& list = *form->ListView1;
+    EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("噴火警戒レベル"));
+    const int viewport = list.viewport()->width();
+    int withLevels = 0;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list.topLevelItem(row);
+        const QString camera = item->text(0);
+        SCOPED_TRACE(camera.toStdString());
+        EXPECT_LE(list.fontMetrics().horizontalAdvance(camera), list.columnWidth(0));
+        if (item->text(1).isEmpty())
+            continue;
+        ++withLevels;
+        const QRect cell = list.visualRect(list.model()->index(row, 1));
+        EXPECT_GE(cell.left(), 0);
+        EXPECT_LE(cell.left() + list.fontMetrics().horizontalAdvance(item->text(1)), viewport);
+    }
+    EXPECT_EQ(withLevels, 3);
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+
+    const QSize before = list.size();
+    form->resize(form->width() + 100, form->height() + 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.size(), before + QSize(100, 80));
 }

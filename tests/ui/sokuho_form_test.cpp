@@ -9,12 +9,15 @@
 #include "app/AlarmLinks.h"
 #include "common/ActivityLog.h"
 #include "common/AppGlobals.h"
+#include "feed/FeedLine.h"
 #include "gui/bulletin/FunkaSokuhoForm.h"
+#include "gui/widgets/ElidedLabel.h"
 #include "settings/HttpSettings.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,7 +118,6 @@ TEST_F(SokuhoFormTest, WindowLayoutAndItsStoredPlace) {
     EXPECT_EQ(header->text(0), QStringLiteral("火山名"));
     EXPECT_EQ(header->text(1), QStringLiteral("速報種別"));
     EXPECT_EQ(header->text(2), QStringLiteral("発表日時"));
-    EXPECT_EQ(form->ListView1->columnWidth(1), 68);
     EXPECT_EQ(form->TitleBox->height(), 59);
     EXPECT_EQ(form->PanelText(0), QStringLiteral("停止中"));
     EXPECT_TRUE(form->PanelText(1).isEmpty());
@@ -129,26 +131,86 @@ TEST_F(SokuhoFormTest, WindowLayoutAndItsStoredPlace) {
     EXPECT_EQ(Ini.ReadInteger(QStringLiteral("SokuhoForm"), QStringLiteral("Top"), 0), 180);
 }
 
-TEST_F(SokuhoFormTest, ASoundNoticeSitsInTheStatusLineBesideItsPanels) {
+TEST_F(SokuhoFormTest, TheColumnsCanBeWidenedTheKindTakesTheRestAndARowShowsWholeInItsTip) {
     auto form = MakeForm();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const QString text =
-        QStringLiteral("サウンドファイルがありません: /home/user/sounds/alarm.wav（代わりに "
-                       "Beep.wma を再生します）");
-    form->ShowSoundNotice(text);
-    EXPECT_EQ(form->SoundNotice(), text);
-    QLabel* panel = nullptr;
-    for (QLabel* label : form->findChildren<QLabel*>())
-        if (label->text() == text)
-            panel = label;
+    QTreeWidget& list = *form->ListView1;
+    const QHeaderView& header = *list.header();
+    const auto filled = [&] {
+        return header.sectionSize(0) + header.sectionSize(1) + header.sectionSize(2) ==
+               list.viewport()->width();
+    };
+    EXPECT_EQ(header.sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(header.sectionResizeMode(2), QHeaderView::Interactive);
+    EXPECT_TRUE(filled()) << "no empty space right of the columns";
+    EXPECT_GT(header.sectionSize(1), 120) << "the kind has the room the others leave";
+    const int kind = header.sectionSize(1);
+    list.header()->resizeSection(0, 90);
+    EXPECT_TRUE(filled());
+    EXPECT_EQ(header.sectionSize(1), kind + 30);
+
+    TFeedLine line;
+    line.Key = QStringLiteral("噴火速報|訓練|1");
+    line.Volcano = QStringLiteral("霧島山（新燃岳）");
+    line.Kind = QStringLiteral("【訓練】噴火速報（取消）");
+    line.Time = QStringLiteral("2024/05/01 12:05");
+    line.Drill = true;
+    line.Title = {QStringLiteral("霧島山（新燃岳）　噴火速報"), QStringLiteral("訓練です")};
+    form->AddFeedLine(line);
+    const QString whole =
+        QStringLiteral("霧島山（新燃岳）［XML］　【訓練】噴火速報（取消）　2024/05/01 12:05\n"
+                       "霧島山（新燃岳）　噴火速報\n訓練です");
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(list.topLevelItem(0)->toolTip(column), whole) << column;
+    form->MarkFeedWithdrawn(line.Key);
+    EXPECT_TRUE(list.topLevelItem(0)->toolTip(1).startsWith(
+        QStringLiteral("霧島山（新燃岳）［XML］　【訓練】噴火速報（取消）【取消済】　")))
+        << list.topLevelItem(0)->toolTip(1).toStdString();
+
+    // A row of the page shows whole too.
+    Sim.IssueBulletin("霧島山（新燃岳）");
+    ASSERT_NO_FATAL_FAILURE(Try(*form));
+    const QTreeWidgetItem* row = list.topLevelItem(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->toolTip(0), RowTexts(list, 1).join(QStringLiteral("　")));
+}
+
+TEST_F(SokuhoFormTest, ASoundNoticeHasTheWindowsWholeWidthAboveTheStatusLine) {
+    auto form = MakeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const int tabsHeight = form->PageControl1->height();
+    const auto panelOf = [&](const QString& text) -> TElidedLabel* {
+        for (auto* label : form->findChildren<TElidedLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    const QString device = QStringLiteral("サウンドを再生できません: 出力デバイスを開けません");
+    form->ShowSoundNotice(device);
+    EXPECT_EQ(form->SoundNotice(), device);
+    TElidedLabel* panel = panelOf(device);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->toolTip(), text) << "the whole text where the line is too short";
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->ShownText(), device) << "shown whole";
     const QRect shown(panel->mapTo(form.get(), QPoint(0, 0)), panel->size());
+    EXPECT_EQ(shown.width(), form->width());
     EXPECT_TRUE(form->rect().contains(shown));
-    EXPECT_GE(shown.width(), 150);
+    EXPECT_LE(form->PageControl1->geometry().bottom(), shown.top()) << "the list stays whole";
+    EXPECT_LT(form->PageControl1->height(), tabsHeight);
     EXPECT_EQ(form->PanelText(0), QStringLiteral("停止中"));
+
+    // Too long even for the whole width: cut in the middle, so that the file's name shows, and
+    // whole in its tooltip.
+    const QString file =
+        QStringLiteral("サウンドファイルがありません: /home/user/とても長いフォルダの名前/"
+                       "さらに長いフォルダの名前/alarm.wav（代わりに Beep.wma を再生します）");
+    form->ShowSoundNotice(file);
+    ASSERT_EQ(panelOf(file), panel);
+    EXPECT_EQ(panel->toolTip(), file);
+    EXPECT_TRUE(panel->ShownText().contains(QStringLiteral("…")));
+    EXPECT_TRUE(panel->ShownText().endsWith(QStringLiteral("再生します）")));
 }
 
 TEST_F(SokuhoFormTest, FirstTimerPollAnnouncesTheTopmostBulletin) {

@@ -4,6 +4,7 @@
 #include "gui/browser/DateTimePanel.h"
 #include "gui/browser/FileManagerForm.h"
 #include "gui/timelapse/TimelapseDialog.h"
+#include "gui/widgets/ElidedLabel.h"
 #include "imaging/JpegCodec.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -43,10 +44,6 @@ protected:
         hooks.Notice = [this](QWidget*, const QString& text) {
             notices << text;
         };
-        hooks.OfferFolder = [this](QWidget*, const QString& text) {
-            offers << text;
-            return true;
-        };
         hooks.OpenFolder = [this](const QString& folder) {
             opened << folder;
         };
@@ -70,8 +67,12 @@ protected:
     }
 
     std::unique_ptr<TTimelapseDialog> Dialog() {
-        return std::make_unique<TTimelapseDialog>(images.path(), QStringLiteral("cam"),
+        return std::make_unique<TTimelapseDialog>(ini, images.path(), QStringLiteral("cam"),
                                                   DateTimeAt(2016, 12, 1, 12), hooks);
+    }
+    // Whether the dialog shows the file written, with the button to its folder.
+    static bool ShowsWritten(const TTimelapseDialog& dialog) {
+        return !dialog.WrittenLabel->isHidden() && !dialog.OpenFolderButton->isHidden();
     }
     // Starts the export of the dialog's day into name in the output folder.
     void Export(TTimelapseDialog& dialog, const QString& name, int formatIndex) {
@@ -87,18 +88,18 @@ protected:
     }
 
     TempAppPath app;
+    IniFile ini{app.file(QStringLiteral("Tesmora.ini"))};
     QTemporaryDir images;
     QTemporaryDir out;
     QString savedFolder;
     TTimelapseDialogHooks hooks;
     QString chosenName;
     bool answer = false;
-    QStringList asked, questions, notices, offers, opened;
+    QStringList asked, questions, notices, opened;
 };
 
 TEST_F(TimelapseDialogTest, ButtonOpensTheDialogForTheSelectedCameraAtThePanelsDay) {
     Pictures(1);
-    IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
     TGetVolsList volsList;
     TFileManagerHooks browserHooks;
     browserHooks.Notice = [this](QWidget*, const QString& text) {
@@ -146,15 +147,20 @@ TEST_F(TimelapseDialogTest, ButtonOpensTheDialogForTheSelectedCameraAtThePanelsD
     EXPECT_EQ(dialog->Request().OutputPath, out.filePath(QStringLiteral("clip.mp4")));
 }
 
-TEST_F(TimelapseDialogTest, ExportWritesTheFileAsksBeforeReplacingAndOffersTheFolder) {
+TEST_F(TimelapseDialogTest, ExportWritesTheFileAsksBeforeReplacingAndShowsWhereItWent) {
     Pictures(3);
-    ASSERT_TRUE(WriteWholeFile(out.filePath(QStringLiteral("day.gif")), "older"));
+    // Blanks in the name, as the suggested names have, and long enough to be cut.
+    const QString name =
+        QStringLiteral("cam 20161201_0000-20161201_2359 the whole day with a long name.gif");
+    const QString path = out.filePath(name);
+    ASSERT_TRUE(WriteWholeFile(path, "older"));
     const auto dialog = Dialog();
-    Export(*dialog, QStringLiteral("day.gif"), 1);
+    dialog->show();
+    Export(*dialog, name, 1);
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.first().contains(QStringLiteral("置き換えますか")));
     EXPECT_FALSE(dialog->Busy());
-    EXPECT_EQ(ReadWholeFile(out.filePath(QStringLiteral("day.gif"))), "older");
+    EXPECT_EQ(ReadWholeFile(path), "older");
 
     answer = true;
     dialog->ExportButton->click();
@@ -163,16 +169,44 @@ TEST_F(TimelapseDialogTest, ExportWritesTheFileAsksBeforeReplacingAndOffersTheFo
     EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("キャンセル"));
     WaitUntilDone(*dialog);
 
-    ASSERT_EQ(offers.size(), 1);
-    EXPECT_TRUE(offers.first().contains(QStringLiteral("3 フレーム")))
-        << offers.first().toStdString();
-    EXPECT_TRUE(offers.first().contains(out.filePath(QStringLiteral("day.gif"))));
+    EXPECT_EQ(dialog->StatusLabel->text(), QStringLiteral("3 フレームを書き出しました。"));
+    ASSERT_TRUE(ShowsWritten(*dialog));
+    EXPECT_EQ(dialog->WrittenLabel->text(), path);
+    EXPECT_EQ(dialog->WrittenLabel->toolTip(), path);
+    // One line, the folder's start and the whole extension kept.
+    dialog->resize(300, dialog->height());
+    QCoreApplication::processEvents();
+    const QString shown = dialog->WrittenLabel->ShownText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(path.left(4))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("name.gif"))) << shown.toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    dialog->OpenFolderButton->click();
     EXPECT_EQ(opened, QStringList{out.path()});
     EXPECT_TRUE(notices.isEmpty());
-    EXPECT_TRUE(ReadWholeFile(out.filePath(QStringLiteral("day.gif"))).startsWith("GIF89a"));
-    EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("day.gif")});
+    EXPECT_TRUE(ReadWholeFile(path).startsWith("GIF89a"));
+    EXPECT_EQ(OutFiles(), QStringList{name});
     EXPECT_TRUE(dialog->FileEdit->isEnabled());
     EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("閉じる"));
+}
+
+TEST_F(TimelapseDialogTest, TheFormatAndTheLevelChoiceAreKeptForTheNextOpening) {
+    {
+        const auto dialog = Dialog();
+        EXPECT_EQ(dialog->Request().Format, TTimelapseFormat::Mp4);
+        EXPECT_FALSE(dialog->Request().Levels);
+        dialog->FormatBox->setCurrentIndex(1);
+        dialog->LevelsBox->setChecked(true);
+    }
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Timelapse"), QStringLiteral("Format"), {}),
+              QStringLiteral("gif"));
+    const auto again = Dialog();
+    EXPECT_EQ(again->Request().Format, TTimelapseFormat::Gif);
+    EXPECT_TRUE(again->Request().Levels);
+    EXPECT_TRUE(again->Request().OutputPath.endsWith(QStringLiteral(".gif")))
+        << again->Request().OutputPath.toStdString();
+    again->LevelsBox->setChecked(false);
+    EXPECT_FALSE(Dialog()->Request().Levels);
 }
 
 TEST_F(TimelapseDialogTest, NoPictureInTheRangeIsToldAndWritesNothing) {
@@ -180,7 +214,7 @@ TEST_F(TimelapseDialogTest, NoPictureInTheRangeIsToldAndWritesNothing) {
     Export(*dialog, QStringLiteral("day.mp4"), 0);
     WaitUntilDone(*dialog);
     EXPECT_EQ(notices.size(), 1);
-    EXPECT_TRUE(offers.isEmpty());
+    EXPECT_FALSE(ShowsWritten(*dialog));
     EXPECT_TRUE(OutFiles().isEmpty());
 }
 
@@ -218,7 +252,9 @@ TEST_P(TimelapseStopTest, StoppedExportLeavesNoFile) {
         dialog.reset();
         break;
     }
-    EXPECT_TRUE(offers.isEmpty());
+    if (dialog) {
+        EXPECT_FALSE(ShowsWritten(*dialog));
+    }
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(QLatin1Char(' ')).toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace {
@@ -236,3 +237,28 @@ TEST_F(AgencySimTest, StopEndsAStalledRequest) {
     EXPECT_TRUE(failed);
 }
 } // namespace
+
+// The program keeps the feed entries it handled across its runs; a simulator started again must
+// not hand it ids or report names of an earlier start, even on the same clock.
+TEST_F(AgencySimTest, EntryIdsAndReportNamesNeverRepeatThoseOfAnotherStart) {
+    AgencySim again;
+    again.SetClock([this] { return Now.load(); });
+    std::set<std::string> ids;
+    std::set<std::string> files;
+    for (AgencySim* sim : {&Sim, &again}) {
+        for (const char* type : {"VFVO56", "VFVO50"}) {
+            SimReportOrder order;
+            order.Type = type;
+            order.Volcano = "桜島";
+            const std::string id = sim->IssueReport(order);
+            EXPECT_EQ(id.rfind("urn:uuid:", 0), 0u) << id;
+            EXPECT_TRUE(ids.insert(id).second) << id;
+            const std::string file = sim->ReportFile(id);
+            EXPECT_NE(file.find("_" + std::string(type) + "_"), std::string::npos) << file;
+            EXPECT_TRUE(files.insert(file).second) << file;
+        }
+        const std::string raw = sim->AddFeedEntry("噴火速報", {}, "<Report/>");
+        EXPECT_TRUE(ids.insert(raw).second) << raw;
+        EXPECT_TRUE(files.insert(sim->ReportFile(raw)).second) << sim->ReportFile(raw);
+    }
+}

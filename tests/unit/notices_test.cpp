@@ -87,3 +87,75 @@ TEST(NoticeCentre, EachKindOfEventDoesWhatItsRowOfTheTableSays) {
     Settings().SoundEnabled = true;
     Settings().SoundFile = QString();
 }
+
+namespace {
+// A player whose sound fails as it starts, telling of it before it returns, as the alarm sound
+// does when there is no sound device.
+class FailingPlayer : public TSoundPlayer {
+public:
+    void PlayFile(const QString&) override {
+        if (Centre)
+            Centre->Notify({TNoticeKind::SoundFailure, QStringLiteral("Orvana"),
+                            QStringLiteral("サウンドを再生できません"), false});
+    }
+    TNoticeCentre* Centre = nullptr;
+};
+
+struct TrayRecord {
+    explicit TrayRecord(TNoticeCentre& centre) {
+        QObject::connect(&centre, &TNoticeCentre::TrayMessage,
+                         [this](const QString&, const QString& text) { Shown << text; });
+        QObject::connect(&centre, &TNoticeCentre::StatusLine,
+                         [this](const TNotice& notice) { Status << notice.Text; });
+    }
+    QStringList Shown;
+    QStringList Status;
+};
+
+TNotice Bulletin(const char* text) {
+    return {TNoticeKind::EruptionBulletin, QStringLiteral("噴火速報"), QString::fromUtf8(text),
+            true};
+}
+} // namespace
+
+// A tray shows one message at a time: the bulletin's must not be replaced by the notice of its
+// own sound failing, told while the sound starts.
+TEST(NoticeCentre, ABulletinsTrayMessageStandsItsTimeBeforeASoundNoticeFollowsIt) {
+    Settings().SoundEnabled = true;
+    FailingPlayer player;
+    TNoticeCentre centre(player, 200);
+    player.Centre = &centre;
+    TrayRecord tray(centre);
+
+    centre.Notify(Bulletin("桜島　12:04　噴火が発生"));
+    EXPECT_EQ(tray.Shown, QStringList{QStringLiteral("桜島　12:04　噴火が発生")});
+    EXPECT_EQ(tray.Status, QStringList{QStringLiteral("サウンドを再生できません")})
+        << "the status line says so at once";
+    ASSERT_TRUE(WaitForEvents([&] { return tray.Shown.size() == 2; }));
+    EXPECT_EQ(tray.Shown.back(), QStringLiteral("サウンドを再生できません"));
+}
+
+TEST(NoticeCentre, NoticesDuringABulletinsMessageFollowItInTurnAndBulletinsNeverWait) {
+    Settings().SoundEnabled = false;
+    CountingPlayer player;
+    TNoticeCentre centre(player, 200);
+    TrayRecord tray(centre);
+
+    centre.Notify(Bulletin("桜島"));
+    centre.Notify({TNoticeKind::FreeSpaceLow, {}, QStringLiteral("空き容量不足"), false});
+    centre.Notify({TNoticeKind::SoundFailure, {}, QStringLiteral("サウンドなし"), false});
+    EXPECT_EQ(tray.Shown, QStringList{QStringLiteral("桜島")});
+    centre.Notify(Bulletin("浅間山"));
+    EXPECT_EQ(tray.Shown, QStringList({QStringLiteral("桜島"), QStringLiteral("浅間山")}))
+        << "a second bulletin shows at once";
+    ASSERT_TRUE(WaitForEvents([&] { return tray.Shown.size() == 3; }));
+    EXPECT_EQ(tray.Shown.back(), QStringLiteral("空き容量不足"));
+    EXPECT_EQ(tray.Status, QStringList{QStringLiteral("サウンドなし")});
+    ASSERT_TRUE(WaitForEvents([&] { return tray.Shown.size() == 4; }));
+    EXPECT_EQ(tray.Shown.back(), QStringLiteral("サウンドなし"));
+
+    // With no bulletin's message standing, a notice shows at once again.
+    centre.Notify({TNoticeKind::FreeSpaceLow, {}, QStringLiteral("空き容量不足"), false});
+    EXPECT_EQ(tray.Shown.size(), 5);
+    Settings().SoundEnabled = true;
+}

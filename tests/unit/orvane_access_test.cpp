@@ -406,6 +406,64 @@ TEST_F(OrvaneAccessTest, CyclesMissedDuringASleepRunBackToBack) {
     EXPECT_EQ(posts(), 6);
 }
 
+TEST_F(OrvaneAccessTest, OnASixtySecondPeriodTheCyclesComeEverySixtySeconds) {
+    timing.Period = 60000ms;
+    auto access = start();
+    ASSERT_TRUE(eventually([&] { return posts() == 1; }));
+    nowMs += 59000; // the first was due at -1 s: exactly the next due time
+    for (int cycle = 2; cycle <= 4; ++cycle) {
+        if (cycle > 2)
+            nowMs += 59999;
+        letThreadLook();
+        EXPECT_EQ(posts(), cycle - 1);
+        nowMs += 1;
+        ASSERT_TRUE(eventually([&] { return posts() == cycle; })) << cycle;
+    }
+}
+
+// The period changes while the thread waits: the next cycle follows the last one by the new
+// period, and an overdue one runs once at once rather than making up the cycles it missed.
+TEST_F(OrvaneAccessTest, ANewPeriodTakesEffectAtTheNextCycle) {
+    auto access = start(); // 120 s; the first cycle was due at -1 s
+    ASSERT_TRUE(eventually([&] { return posts() == 1; }));
+    nowMs += 30000;
+    access->SetPeriod(60000ms);
+    nowMs += 29000; // 59 s: the new due time, not yet later than it
+    letThreadLook();
+    EXPECT_EQ(posts(), 1);
+    nowMs += 1;
+    ASSERT_TRUE(eventually([&] { return posts() == 2; }));
+    nowMs += 60000; // 119 s
+    ASSERT_TRUE(eventually([&] { return posts() == 3; }));
+
+    access->SetPeriod(180000ms); // longer: due at 299 s
+    nowMs += 179999;
+    letThreadLook();
+    EXPECT_EQ(posts(), 3);
+    nowMs += 1;
+    ASSERT_TRUE(eventually([&] { return posts() == 4; }));
+
+    nowMs += 170000; // 469 s, with the last cycle due at 299 s
+    letThreadLook();
+    access->SetPeriod(60000ms);
+    ASSERT_TRUE(eventually([&] { return posts() == 5; }));
+    letThreadLook();
+    EXPECT_EQ(posts(), 5) << "the two cycles the shorter period would have made are not made up";
+    nowMs += 60000;
+    ASSERT_TRUE(eventually([&] { return posts() == 6; }));
+}
+
+// A thread asleep until its far due time wakes for a new period.
+TEST_F(OrvaneAccessTest, AThreadAsleepWakesForANewPeriod) {
+    timing.Period = std::chrono::hours(1);
+    timing.MaxWait = std::chrono::hours(1);
+    auto access = start();
+    ASSERT_TRUE(eventually([&] { return posts() == 1; }));
+    nowMs += 120000; // unseen: the thread sleeps towards the hour
+    access->SetPeriod(60000ms);
+    ASSERT_TRUE(eventually([&] { return posts() == 2; }));
+}
+
 TEST_F(OrvaneAccessTest, RecordsCarryTheDownloadedSavedPictures) {
     auto access = start();
     ASSERT_TRUE(eventually([&] { return ImageRecCount(&list) == 3; }));

@@ -144,3 +144,28 @@ TEST_F(RetentionRunnerTest, AClockTwoYearsAheadDeletesNothingAndIsLoggedOnce) {
     EXPECT_TRUE(
         told.contains(FormatDateTime(QStringLiteral("yyyy/MM/dd hh:mm"), outcomes[0].Newest)));
 }
+
+// After a change of MaxMB the next pass may be most of an hour away: the runner tells when it
+// comes, at its start and after every pass, on the machine's clock.
+TEST_F(RetentionRunnerTest, TellsWhenTheNextPassRuns) {
+    TRetentionTiming timing;
+    timing.FirstDelay = std::chrono::milliseconds(0);
+    timing.Period = std::chrono::hours(1);
+    TRetentionRunner runner(timing);
+    QStringList told;
+    bool passed = false;
+    QObject::connect(&runner, &TRetentionRunner::NextPassChanged,
+                     [&](const QString& text) { told << text; });
+    QObject::connect(&runner, &TRetentionRunner::PassFinished,
+                     [&](const TRetentionOutcome&) { passed = true; });
+    const QDateTime start = QDateTime::currentDateTime();
+    runner.Start();
+    ASSERT_TRUE(WaitForEvents([&] { return passed && told.size() == 2; }));
+    const QString format = QStringLiteral("yyyy/MM/dd hh:mm:ss");
+    const auto near = [&](const QString& text, const QDateTime& expected) {
+        const QDateTime at = QDateTime::fromString(text, format);
+        return at.isValid() && std::abs(at.secsTo(expected)) <= 5;
+    };
+    EXPECT_TRUE(near(told[0], start)) << told[0].toStdString() << ": the first pass, at once";
+    EXPECT_TRUE(near(told[1], start.addSecs(3600))) << told[1].toStdString();
+}

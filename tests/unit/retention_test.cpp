@@ -94,17 +94,18 @@ TEST_F(RetentionTest, OldestPicturesGoByAgeAndBySizeAndNothingElse) {
     struct Case {
         const char* name;
         TRetentionRules rules;
-        int deleted; // the oldest pictures of kPictures that go
+        int byAge; // the oldest pictures of kPictures that go by age
+        int byCap; // and then by the cap
     };
     const Case cases[] = {
-        {"off", {0, 0}, 0},
-        {"30 days: exactly 30 days stays", {30, 0}, 2},
-        {"10 days", {10, 0}, 3},
-        {"2 MB: the oldest across both cameras", {0, 2}, 2},
-        {"1 MB", {0, 1}, 4},
-        {"3 MB: within the cap", {0, 3}, 0},
-        {"10 days and 2 MB: the days decide", {10, 2}, 3},
-        {"40 days and 1 MB: the cap decides", {40, 1}, 4},
+        {"off", {0, 0}, 0, 0},
+        {"30 days: exactly 30 days stays", {30, 0}, 2, 0},
+        {"10 days", {10, 0}, 3, 0},
+        {"2 MB: the oldest across both cameras", {0, 2}, 0, 2},
+        {"1 MB", {0, 1}, 0, 4},
+        {"3 MB: within the cap", {0, 3}, 0, 0},
+        {"10 days and 2 MB: the days decide", {10, 2}, 3, 0},
+        {"40 days and 1 MB: the cap takes the rest", {40, 1}, 1, 3},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -112,11 +113,16 @@ TEST_F(RetentionTest, OldestPicturesGoByAgeAndBySizeAndNothingElse) {
         MakeTree(QStringLiteral("Images%1").arg(++row));
         const QStringList before = Tree();
         const TRetentionOutcome outcome = RunRetentionPass(images.path(), c.rules, Now());
-        EXPECT_EQ(outcome.Pictures, c.deleted);
-        EXPECT_EQ(outcome.Bytes, c.deleted * kHalfMB);
+        const int deleted = c.byAge + c.byCap;
+        EXPECT_EQ(outcome.Pictures, deleted);
+        EXPECT_EQ(outcome.Bytes, deleted * kHalfMB);
+        EXPECT_EQ(outcome.ByAge.Pictures, c.byAge);
+        EXPECT_EQ(outcome.ByAge.Bytes, c.byAge * kHalfMB);
+        EXPECT_EQ(outcome.ByCap.Pictures, c.byCap);
+        EXPECT_EQ(outcome.ByCap.Bytes, c.byCap * kHalfMB);
         EXPECT_EQ(outcome.Failed, 0);
         QStringList expected = before;
-        for (int i = 0; i < c.deleted; ++i) {
+        for (int i = 0; i < deleted; ++i) {
             expected.removeOne(QString::fromUtf8(kPictures[i]));
             for (const char* folder : kEmptied[i])
                 expected.removeOne(QString::fromUtf8(folder));
@@ -214,7 +220,8 @@ TEST_F(RetentionTest, FilesThatVanishDuringAPassAndOddNamesDoNotStopIt) {
     ASSERT_TRUE(QFile::remove(Path(kPictures[0])));
     ASSERT_TRUE(QDir(Path("camA/2024/05/16/11")).removeRecursively());
     const TDeleteOutcome outcome = ExecuteRetentionPlan(scan, PlanRetention(scan, Now(), {10, 0}),
-                                                        QStringLiteral("Test.Retention"));
+                                                        QStringLiteral("Test.Retention"))
+                                       .All;
     EXPECT_EQ(outcome.Failed, 0);
     EXPECT_EQ(outcome.DeletedPictures, 2);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(odd)));
@@ -231,10 +238,70 @@ TEST_F(RetentionTest, TheScanCountsEveryFileForTheDialog) {
     EXPECT_EQ(ScanImageFolder(app.file(QStringLiteral("missing"))).Complete, false);
 }
 
-TEST(RetentionText, SaysWhatWentAndWhatCouldNotGo) {
-    EXPECT_EQ(RetentionLogText({3, 1572864, 0}),
-              QStringLiteral("保存期間: 画像 3 枚（1.5 MB）を削除しました"));
-    EXPECT_EQ(RetentionLogText({3, 1572864, 2}),
-              QStringLiteral("保存期間: 画像 3 枚（1.5 MB）を削除しました。2 件は削除できません"
-                             "でした（エラーログ参照）"));
+// The eruption folder keeps its pictures as hard links where it can: each file counts once in the
+// totals, and once in the eruption folder's own count however many of its events hold it.
+TEST(ImageFolderCount, AFileWithManyHardLinksCountsOnceAndTheEruptionFolderApart) {
+    TempAppPath app;
+    const QDir images(app.file(QStringLiteral("Images")));
+    const auto make = [&](const QString& relative) {
+        const QString path = images.filePath(relative);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        EXPECT_TRUE(WriteWholeFile(path, QByteArray(1024 * 1024, 'x')));
+        return path;
+    };
+    const auto link = [&](const QString& target, const QString& relative) {
+        const QString path = images.filePath(relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        std::filesystem::create_hard_link(QFile::encodeName(target).toStdString(),
+                                          QFile::encodeName(path).toStdString());
+    };
+    const QString first = make(QStringLiteral("cam/2024/05/01/12/20240501120000.jpg"));
+    const QString second = make(QStringLiteral("cam/2024/05/01/12/20240501120200.jpg"));
+    make(QStringLiteral("cam/2024/05/01/12/20240501120400.jpg"));
+    link(first, QStringLiteral("噴火/20240501_1210 cam/20240501120000.jpg"));
+    link(second, QStringLiteral("噴火/20240501_1210 cam/20240501120200.jpg"));
+    // A full copy where no link could be made, and a later eruption holding the first again.
+    make(QStringLiteral("噴火/20240501_1210 cam/20240501120400.jpg"));
+    link(first, QStringLiteral("噴火/20240501_1230 cam/20240501120000.jpg"));
+
+    const TImageFolderScan count = CountImageFolder(images.path());
+    EXPECT_EQ(count.TotalPictures, 4);
+    EXPECT_EQ(count.TotalBytes, 4 * 1024 * 1024);
+    EXPECT_EQ(count.EruptionPictures, 3);
+    EXPECT_EQ(count.EruptionBytes, 3 * 1024 * 1024);
+}
+
+TEST(RetentionText, SaysWhichRuleTookWhatAndWhatCouldNotGo) {
+    const auto outcome = [](TRetentionRules rules, TRuleCount age, TRuleCount cap, int failed) {
+        TRetentionOutcome o;
+        o.Rules = rules;
+        o.ByAge = age;
+        o.ByCap = cap;
+        o.Pictures = age.Pictures + cap.Pictures;
+        o.Bytes = age.Bytes + cap.Bytes;
+        o.Failed = failed;
+        return o;
+    };
+    struct Case {
+        TRetentionOutcome Outcome;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {outcome({30, 0}, {3, 1572864}, {}, 0),
+         "保存期間（30 日）: 画像 3 枚（1.5 MB）を削除しました"},
+        {outcome({0, 2000}, {}, {3, 1572864}, 0),
+         "容量の上限（2,000 MB）: 画像 3 枚（1.5 MB）を削除しました"},
+        {outcome({30, 500}, {1, 524288}, {2, 1048576}, 0),
+         "保存期間（30 日）: 画像 1 枚（0.5 MB）、容量の上限（500 MB）: 画像 2 枚（1.0 "
+         "MB）を削除しま"
+         "した"},
+        {outcome({30, 500}, {}, {}, 0), "保存期間（30 日）: 画像 0 枚（0.0 MB）、容量の上限（500 "
+                                        "MB）: 画像 0 枚（0.0 MB）を削除しま"
+                                        "した"},
+        {outcome({30, 0}, {3, 1572864}, {}, 2),
+         "保存期間（30 日）: 画像 3 枚（1.5 MB）を削除しました。2 件は削除できませんでした（エラー"
+         "ログ参照）"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RetentionLogText(c.Outcome), QString::fromUtf8(c.Text));
 }

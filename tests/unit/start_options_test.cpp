@@ -67,6 +67,12 @@ TEST(StartOptions, HelpNamesEveryOptionAndWhatAgencyLeavesAlone) {
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(usage.contains(QStringLiteral("HomeURL")));
     EXPECT_TRUE(usage.contains(QStringLiteral("unchanged")));
+    EXPECT_TRUE(usage.contains(QStringLiteral("developer/xml/feed/eqvol.xml")))
+        << "the feed's path under the agency's folder, as the README names it";
+    // A usage error is the error and one line on where to find the rest.
+    EXPECT_EQ(StartOptionsUsageError(QStringLiteral("unknown option: --x")),
+              QStringLiteral("tesmora: unknown option: --x\n"
+                             "Try 'tesmora --help' for more information.\n"));
     EXPECT_EQ(StartOptionsVersion(), QStringLiteral("tesmora " TESMORA_VERSION "\n"));
 }
 

@@ -3,6 +3,7 @@
 #include "camera/TileStatus.h"
 #include "http/HttpErrors.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -33,9 +34,26 @@ TEST(CycleOutcome, FailuresGetTheirShortNames) {
               QStringLiteral("サーバーエラー"));
     EXPECT_EQ(CycleFailureReason(EHttpProtocolError(503, QStringLiteral("Unavailable"))),
               QStringLiteral("サーバーエラー"));
-    EXPECT_EQ(CycleFailureReason(EHttpSocketError(111, QStringLiteral("refused"))), QString());
-    EXPECT_EQ(CycleFailureReason(EHttpError(QStringLiteral("Could not resolve host"))), QString());
-    EXPECT_EQ(CycleFailureReason(std::runtime_error("other")), QString());
+    const struct {
+        int Errno;
+        const char* Reason;
+    } sockets[] = {{ECONNREFUSED, "接続拒否"},
+                   {ECONNRESET, "接続リセット"},
+                   {ENETUNREACH, "到達不能"},
+                   {EHOSTUNREACH, "到達不能"},
+                   {EPIPE, "通信エラー"}};
+    for (const auto& c : sockets)
+        EXPECT_EQ(CycleFailureReason(EHttpSocketError(c.Errno, QStringLiteral("socket"))),
+                  QString::fromUtf8(c.Reason))
+            << c.Errno;
+    EXPECT_EQ(CycleFailureReason(EHttpNameLookup(QStringLiteral("Could not resolve host"))),
+              QStringLiteral("名前解決失敗"));
+    EXPECT_EQ(CycleFailureReason(EHttpRedirectRefused(QStringLiteral("elsewhere"))),
+              QStringLiteral("転送拒否"));
+    EXPECT_EQ(CycleFailureReason(EHttpError(QStringLiteral("Empty reply from server"))),
+              QStringLiteral("通信エラー"));
+    EXPECT_EQ(CycleFailureReason(std::runtime_error("other")), QString())
+        << "not a request's failure";
 }
 
 TEST(CycleOutcome, ACycleIsGoodWhenAPictureCameOrNoneWasNew) {

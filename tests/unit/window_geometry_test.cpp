@@ -105,6 +105,9 @@ TEST(MenuBand, ClickActionsByRectangleAndShift) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(MainMenuAction(row.x, row.y, row.shift), row.action) << row.name;
+    // Shift and the cross hide the strip into the tray; without a tray they minimise it.
+    EXPECT_EQ(MainMenuToolTip(4, true), QStringLiteral("終了 / Shift: トレイに隠す"));
+    EXPECT_EQ(MainMenuToolTip(4, false), QStringLiteral("終了 / Shift: 最小化"));
     EXPECT_TRUE(InMenuBand(0));
     EXPECT_TRUE(InMenuBand(31));
     EXPECT_FALSE(InMenuBand(32));

@@ -12,8 +12,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace {
@@ -58,6 +60,19 @@ bool ParsePictureName(const std::string& name, int& camera, std::time_t& time) {
     return FindSimCamera(camera) != nullptr;
 }
 
+// Eighteen hex digits of its own for each simulator made: entry ids and report names never repeat
+// those of an earlier start, as the agency's never do, however the serials count.
+std::string MakeRunToken() {
+    std::random_device seed;
+    std::mt19937_64 random(
+        (std::uint64_t(seed()) << 32) ^ seed() ^
+        std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    char token[24];
+    std::snprintf(token, sizeof token, "%016llx%02x", static_cast<unsigned long long>(random()),
+                  static_cast<unsigned>(random() & 0xFF));
+    return token;
+}
+
 std::string NotJpegBody() {
     std::string text = "<html><body>";
     while (text.size() < 2000)
@@ -87,6 +102,7 @@ struct AgencySim::Impl {
     std::atomic<size_t> FeedLimit{FeedEntryLimit};
     SimFaultTable Faults;
     std::string Host = "127.0.0.1";
+    const std::string RunToken = MakeRunToken();
 
     mutable std::mutex Lock; // guards everything below
     ClockFunction Clock = [] {
@@ -123,6 +139,9 @@ struct AgencySim::Impl {
                              const std::string& file, const std::string& body,
                              std::time_t updated = -1);
     std::string Origin() const;
+    // A report's file name: its time, the report type and the serial, with this run's token.
+    std::string ReportName(std::time_t time, const std::string& type,
+                           const std::string& serial) const;
     // The redirect of the first target that has one, used up once.
     std::optional<std::string> TakeRedirect(const std::vector<std::string>& targets);
     void AddPageRoutes();
@@ -146,12 +165,13 @@ std::string AgencySim::Impl::AddFeedEntry(const std::string& title, const std::s
     std::lock_guard lock(Lock);
     const int serial = ++FeedSerial;
     char id[64];
-    std::snprintf(id, sizeof id, "urn:uuid:7f8a2b00-0000-4000-8000-%012d", serial);
+    std::snprintf(id, sizeof id, "urn:uuid:%.8s-%.4s-4%.3s-8%.3s-%012d", RunToken.c_str(),
+                  RunToken.c_str() + 8, RunToken.c_str() + 12, RunToken.c_str() + 15, serial);
     const std::time_t now = Clock();
     const std::time_t time = updated < 0 ? now : updated;
     std::string served = file;
     if (link.empty() && served.empty())
-        served = PictureStamp(time) + "_0_RAW_" + std::to_string(serial) + ".xml";
+        served = ReportName(time, "RAW", std::to_string(serial));
     const std::string address = link.empty() ? Origin() + DataPath + served : link;
     // Newest first.
     const auto at = std::find_if(FeedEntries.begin(), FeedEntries.end(),
@@ -162,6 +182,11 @@ std::string AgencySim::Impl::AddFeedEntry(const std::string& title, const std::s
     ++FeedVersion;
     FeedChanged = now;
     return id;
+}
+
+std::string AgencySim::Impl::ReportName(std::time_t time, const std::string& type,
+                                        const std::string& serial) const {
+    return PictureStamp(time) + "_0_" + type + "_" + RunToken.substr(0, 6) + serial + ".xml";
 }
 
 std::optional<std::string> AgencySim::Impl::TakeRedirect(const std::vector<std::string>& targets) {
@@ -587,7 +612,7 @@ std::string AgencySim::IssueReport(SimReportOrder order) {
     }
     char number[16];
     std::snprintf(number, sizeof number, "%06d", serial);
-    const std::string file = PictureStamp(now) + "_0_" + order.Type + "_" + number + ".xml";
+    const std::string file = F->ReportName(now, order.Type, number);
     return F->AddFeedEntry(SimReportTitle(order), {}, file, SimReportXml(order, now));
 }
 
@@ -617,8 +642,7 @@ void AgencySim::FillFeed(int entries, int watched) {
     for (int i = 0; i < entries; ++i) {
         const std::time_t time = now - std::time_t(entries - 1 - i) * 60;
         if (i % every != every - 1 || made >= watched) {
-            F->AddFeedEntry(OtherTitle, {},
-                            PictureStamp(time) + "_0_VXSE51_" + std::to_string(i) + ".xml",
+            F->AddFeedEntry(OtherTitle, {}, F->ReportName(time, "VXSE51", std::to_string(i)),
                             "<Report/>", time);
             continue;
         }
@@ -631,7 +655,7 @@ void AgencySim::FillFeed(int entries, int watched) {
         char number[16];
         std::snprintf(number, sizeof number, "%06d", i);
         F->AddFeedEntry(SimReportTitle(order), {},
-                        PictureStamp(time) + "_0_" + order.Type + "_F" + number + ".xml",
+                        F->ReportName(time, order.Type, std::string("F") + number),
                         SimReportXml(order, time), time);
         ++made;
     }

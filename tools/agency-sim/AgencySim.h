@@ -5,7 +5,10 @@
 // bulletin list and pages under funkasokuho/, the XML feed developer/xml/feed/eqvol.xml (with
 // Last-Modified, ETag and 304 answers) and its reports under developer/xml/data/, and control
 // requests under /control/. Fault targets of the feed: "feed", "report:FILE".
-// Every camera gets a new picture each interval; the camera page lists the newest ones.
+// Every camera gets a new picture each interval; the camera page lists the newest ones. The feed's
+// entry ids and report names carry a token of their own for each simulator made, so that those of
+// a simulator started again never repeat the ones a program handled before, as the agency's never
+// do.
 // Control requests (POST, form fields or query): /control/bulletin (volcano, kind; row=upper
 // writes its row prefix in capitals, page=noend leaves the end marker off its page,
 // time=unreadable prints a time that cannot be read), /control/report (type VFVO56 or VFVO50,

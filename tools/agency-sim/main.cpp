@@ -3,7 +3,8 @@
 //   --port-file F     writes the bound port to F once the server accepts connections
 //   --interval S      seconds between two pictures of a camera (default 60)
 //   --pictures N      pictures a camera page lists (default 10)
-//   --levels V=N,...  the XML feed starts with an alert level N (0-5) for each volcano V
+//   --levels V=N,...  the XML feed starts with an alert level N (0-5) for each volcano V, each
+//                     issued as a new eruption warning at every start
 #include "AgencySim.h"
 
 #include <algorithm>

@@ -23,7 +23,8 @@ void TFileManagerForm::BtnTimelapseClick() {
         Notice(tr("このフォルダはカメラの画像ではありません。"));
         return;
     }
-    FTimelapse = std::make_unique<TTimelapseDialog>(
-        Settings().ImageFolder.get(), camera, FDateTimePanel->DateTime(), FHooks.Timelapse, this);
+    FTimelapse =
+        std::make_unique<TTimelapseDialog>(FIni, Settings().ImageFolder.get(), camera,
+                                           FDateTimePanel->DateTime(), FHooks.Timelapse, this);
     FTimelapse->show();
 }

@@ -3,12 +3,14 @@
 #include "alarm/Notices.h"
 #include "common/ErrorLog.h"
 #include "feed/FeedLine.h"
+#include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/PlainHeaderView.h"
 #include "language/InterfaceLanguage.h"
 #include "settings/IniFile.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,10 +27,27 @@ constexpr int kSokuhoWidth = 387;
 constexpr int kSokuhoHeight = 338;
 constexpr int kSokuhoTopPanelHeight = 36;
 constexpr int kStatusBarHeight = 19;
-// Polling state, access, fetch count; the rest of the line is the sound's.
+// The sound notice's line above the status line, there while it has a notice.
+constexpr int kNoticeLineHeight = 16;
+// Polling state, access, fetch count.
 constexpr int kPanelWidths[3] = {60, 70, 40};
+constexpr int kKindColumn = 1;
+constexpr int kColumnCount = 3;
 const QColor kWarningText(0xC0, 0x00, 0x00);
 constexpr int kDetailTab = 1;
+
+// The whole row as its tooltip, whatever the columns' widths cut: the columns as they read, then
+// the lines more.
+void ShowWholeRow(QTreeWidgetItem& item, const QStringList& more = {}) {
+    QStringList columns;
+    for (int column = 0; column < kColumnCount; ++column)
+        columns << item.text(column);
+    const QString tip =
+        (QStringList{columns.join(QCoreApplication::translate("TFunkaSokuhoForm", "　"))} + more)
+            .join(u'\n');
+    for (int column = 0; column < kColumnCount; ++column)
+        item.setToolTip(column, tip);
+}
 
 // A list row owns the bulletin it shows.
 class TSokuhoItem : public QTreeWidgetItem {
@@ -36,7 +55,9 @@ public:
     TSokuhoItem(QTreeWidget* view, TSokuhoRec rec)
         : QTreeWidgetItem(view, {rec.VolcName, rec.InfoType,
                                  FormatDateTime(InterfaceMinuteFormat(), rec.DateTime)}),
-          Rec(std::move(rec)) {}
+          Rec(std::move(rec)) {
+        ShowWholeRow(*this);
+    }
     const TSokuhoRec Rec;
 };
 
@@ -50,12 +71,10 @@ public:
         setText(0, line.Volcano + FeedLineMark());
         setText(1, line.Kind);
         setText(2, line.Time);
-        const QString tip = line.Title.join(QLatin1Char('\n'));
-        for (int column = 0; column < 3; ++column) {
-            setToolTip(column, tip);
-            // A drill or a test must never pass for a real bulletin.
+        ShowWholeRow(*this, line.Title);
+        // A drill or a test must never pass for a real bulletin.
+        for (int column = 0; column < kColumnCount; ++column)
             setForeground(column, line.Drill ? QBrush(QColor(0x80, 0x80, 0x80)) : QBrush());
-        }
         if (FWithdrawn || line.Withdrawn) {
             FWithdrawn = false;
             MarkWithdrawn();
@@ -66,7 +85,8 @@ public:
             return;
         FWithdrawn = true;
         setText(1, text(1) + WithdrawnMark());
-        for (int column = 0; column < 3; ++column) {
+        ShowWholeRow(*this, FLine.Title);
+        for (int column = 0; column < kColumnCount; ++column) {
             QFont struck = font(column);
             struck.setStrikeOut(true);
             setFont(column, struck);
@@ -83,27 +103,6 @@ QString Message(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 } // namespace
-
-// A status panel whose text ends in an ellipsis where it does not fit; the whole text is its
-// tooltip.
-class TFunkaSokuhoForm::TNoticePanel : public QLabel {
-public:
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-    QSize sizeHint() const override { return minimumSizeHint(); }
-    void SetNotice(const QString& text) {
-        setText(text);
-        setToolTip(text);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
 
 TFunkaSokuhoForm::TFunkaSokuhoForm(IniFile& ini, TSokuhoWatcher& watcher, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), Timer1(watcher.Timer1),
@@ -134,16 +133,19 @@ void TFunkaSokuhoForm::BuildControls() {
     connect(Button2, &QPushButton::clicked, this, &TFunkaSokuhoForm::Button2Click);
 
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, kSokuhoTopPanelHeight, kSokuhoWidth,
-                              kSokuhoHeight - kSokuhoTopPanelHeight - kStatusBarHeight);
     PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
 
     ListView1 = new QTreeWidget;
     ListView1->setHeader(new TPlainHeaderView(ListView1));
-    ListView1->setColumnCount(3);
+    ListView1->setColumnCount(kColumnCount);
     ListView1->setHeaderLabels({tr("火山名"), tr("速報種別"), tr("発表日時")});
+    // Every column can be widened; the kind, with its marks of drills and withdrawals, takes
+    // what the others leave.
+    QHeaderView* header = ListView1->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(kKindColumn, QHeaderView::Stretch);
     ListView1->setColumnWidth(0, 120);
-    ListView1->setColumnWidth(1, 68);
     ListView1->setColumnWidth(2, 108);
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -183,18 +185,29 @@ void TFunkaSokuhoForm::BuildControls() {
         FPanels[i]->setFixedWidth(kPanelWidths[i]);
         statusBar1->addWidget(FPanels[i]);
     }
-    // Takes the width of its short text; the sound notice takes the rest.
     FCutPanel = new QLabel;
-    statusBar1->addWidget(FCutPanel);
-    FSoundPanel = new TNoticePanel;
+    statusBar1->addWidget(FCutPanel, 1);
+    // The whole width of the window: a notice of a missing sound file names the file.
+    FSoundPanel = new TElidedLabel(Qt::ElideMiddle, this);
+    FSoundPanel->setContentsMargins(4, 0, 4, 0);
     QPalette warning = FSoundPanel->palette();
     warning.setColor(QPalette::WindowText, kWarningText);
     FSoundPanel->setPalette(warning);
-    statusBar1->addWidget(FSoundPanel, 1);
+    PlaceNoticeLine();
+}
+
+void TFunkaSokuhoForm::PlaceNoticeLine() {
+    const bool shown = !FSoundPanel->text().isEmpty();
+    const int bottom = kSokuhoHeight - kStatusBarHeight - (shown ? kNoticeLineHeight : 0);
+    PageControl1->setGeometry(0, kSokuhoTopPanelHeight, kSokuhoWidth,
+                              bottom - kSokuhoTopPanelHeight);
+    FSoundPanel->setGeometry(0, bottom, kSokuhoWidth, kNoticeLineHeight);
+    FSoundPanel->setVisible(shown);
 }
 
 void TFunkaSokuhoForm::ShowSoundNotice(const QString& text) {
-    FSoundPanel->SetNotice(text);
+    FSoundPanel->SetFullText(text);
+    PlaceNoticeLine();
 }
 
 QString TFunkaSokuhoForm::SoundNotice() const {

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TElidedLabel;
 struct TFeedLine;
 struct TNotice;
 
@@ -53,7 +54,8 @@ public:
     void Button2Click();
     void ListView1DblClick();
 
-    // The status line says that the bulletin sound cannot sound, and why.
+    // A line of its own above the status line says that the bulletin sound cannot sound, and
+    // why.
     void ShowSoundNotice(const QString& text);
     QString SoundNotice() const;
 
@@ -79,9 +81,9 @@ Q_SIGNALS:
     void InfoFinished();
 
 private:
-    class TNoticePanel;
-
     void BuildControls();
+    // The tabs down to the sound notice's line, or to the status line without a notice.
+    void PlaceNoticeLine();
     void ShowWatcher();
     void ListRows(const std::vector<TSokuhoRec>& rows);
     void ShowText(const QStringList& title, const QStringList& body);
@@ -91,6 +93,6 @@ private:
     IniFile& FIni;
     TSokuhoWatcher& FWatcher;
     QLabel* FPanels[3] = {};
-    TNoticePanel* FSoundPanel = nullptr;
+    TElidedLabel* FSoundPanel = nullptr;
     QLabel* FCutPanel = nullptr;
 };

@@ -109,6 +109,11 @@ QWidget* TOrvaneOptionsForm::BuildBasicTab() {
     AccessIntervalBox->SetAssociate(LabeledEdit3);
     connect(AccessIntervalBox, &TUpDown::Changed, this,
             [](int position) { Settings().AccessInterval = position; });
+    // The running downloads take the interval here, as the bulletin poller takes its own.
+    AccessApplyButton = new QPushButton(tr("適用"), groupBox3);
+    AccessApplyButton->setGeometry(150, 70, 48, 25);
+    connect(AccessApplyButton, &QPushButton::clicked, this,
+            &TOrvaneOptionsForm::AccessIntervalApplied);
 
     auto* groupBox6 = new QGroupBox(tr("ショートカット"), tab);
     groupBox6->setGeometry(220, 114, 206, 84);

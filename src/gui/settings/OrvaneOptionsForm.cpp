@@ -27,7 +27,7 @@
 namespace {
 const QString kOptionsSection = QStringLiteral("OptionsForm");
 constexpr int kOptionsWidth = 442;
-constexpr int kOptionsHeight = 307;
+constexpr int kOptionsHeight = 331;
 constexpr int kBottomPanelHeight = 35;
 constexpr int kTabWidth = 87;
 
@@ -104,8 +104,8 @@ void TOrvaneOptionsForm::ShowSettings() {
     CheckBox1->setChecked(s.DeleteImageFolderOnQuit);
     CheckBox2->setChecked(s.HourlyImages);
     CheckBox7->setChecked(s.SmallBitmapAutoLevels);
-    LanguageBox->setCurrentIndex(std::max(
-        0, LanguageBox->findData(LanguageChoiceText(LanguageChoiceOf(s.Language)))));
+    LanguageBox->setCurrentIndex(
+        std::max(0, LanguageBox->findData(LanguageChoiceText(LanguageChoiceOf(s.Language)))));
     HomeURLBox->setText(s.HomeURL);
     ImageURLBox->setText(s.ImageURL);
     AccessIntervalBox->SetPosition(s.AccessInterval);

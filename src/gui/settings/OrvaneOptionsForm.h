@@ -1,9 +1,9 @@
 #pragma once
 // The settings dialog "設定": five tabs whose controls edit the settings in place, each writing
 // its setting the moment it changes, but for the 画像 tab's retention and free-space numbers,
-// which are stored by their "適用". The other "適用" buttons hand the layout to the main window
-// and the polling settings to the bulletin window. Its test play sounds through the program's
-// alarm sound, and it shows the activity log.
+// which are stored by their "適用". The other "適用" buttons hand the layout and the download
+// interval to the main window and the polling settings to the bulletin window. Its test play
+// sounds through the program's alarm sound, and it shows the activity log.
 #include "gui/widgets/ColorBox.h"
 
 #include <QWidget>
@@ -75,6 +75,7 @@ public:
     QCheckBox* PlayLoopBox = nullptr;
     QLineEdit* LabeledEdit3 = nullptr;
     TUpDown* AccessIntervalBox = nullptr;
+    QPushButton* AccessApplyButton = nullptr;
     QPushButton* Button5 = nullptr;
     QPushButton* Button6 = nullptr;
     QPushButton* Button7 = nullptr;
@@ -89,6 +90,8 @@ public:
     QSpinBox* RetentionDaysBox = nullptr;
     QSpinBox* RetentionMaxMBBox = nullptr;
     QSpinBox* MinFreeMBBox = nullptr;
+    // The retention rules' next pass, as the main window tells it.
+    QLabel* RetentionNextBox = nullptr;
     // Stores the three numbers above; enabled while one differs from its setting.
     QPushButton* RetentionApplyButton = nullptr;
     // The image folder's size, picture count and free space, counted when the tab is shown.
@@ -135,6 +138,8 @@ Q_SIGNALS:
     void ScreenSnapChanged(bool snap);
     // The 基本 tab's "適用": the main window lays its tiles out again.
     void ResetWindowRequested();
+    // The 火山カメラ group's "適用": the tiles' download threads take AccessInterval.
+    void AccessIntervalApplied();
     // The 噴火速報 tab's "適用": the bulletin window and the XML feed take the polling settings.
     void SokuhoParaChanged();
     // "噴火速報ウィンドウを開く".

@@ -68,21 +68,26 @@ QWidget* TOrvaneOptionsForm::BuildImageTab() {
     connect(Button8, &QPushButton::clicked, this, &TOrvaneOptionsForm::Button8Click);
 
     auto* groupBox9 = new QGroupBox(tr("保存期間と空き容量"), tab);
-    groupBox9->setGeometry(8, 150, 418, 84);
+    groupBox9->setGeometry(8, 150, 418, 108);
     RetentionDaysBox =
         SettingBox(groupBox9, tr("保存期間:"), 14, kMaxRetentionDays, tr(" 日"), tr("無期限"));
     RetentionMaxMBBox = SettingBox(groupBox9, tr("容量の上限:"), 36, kMaxRetentionMB,
                                    QStringLiteral(" MB"), tr("無制限"));
     MinFreeMBBox = SettingBox(groupBox9, tr("最低空き容量:"), 58, kMaxMinFreeMB,
                               QStringLiteral(" MB"), tr("保存を止めない"));
+    // The pass after a change may be most of an hour away: the tab says when it runs.
+    auto* nextPassLabel = new QLabel(tr("次回の整理:"), groupBox9);
+    nextPassLabel->setGeometry(10, 82, 100, 20);
+    RetentionNextBox = new QLabel(groupBox9);
+    RetentionNextBox->setGeometry(110, 82, 200, 20);
     RetentionApplyButton = new QPushButton(tr("適用"), groupBox9);
-    RetentionApplyButton->setGeometry(336, 56, 74, 22);
+    RetentionApplyButton->setGeometry(336, 80, 74, 22);
     connect(RetentionApplyButton, &QPushButton::clicked, this,
             &TOrvaneOptionsForm::RetentionApplyClick);
     for (QSpinBox* box : {RetentionDaysBox, RetentionMaxMBBox, MinFreeMBBox})
         connect(box, &QSpinBox::valueChanged, this, &TOrvaneOptionsForm::ShowRetentionApplicable);
     ImageFolderInfo = new QLabel(groupBox9);
-    ImageFolderInfo->setGeometry(244, 14, 166, 42);
+    ImageFolderInfo->setGeometry(244, 12, 166, 68);
     ImageFolderInfo->setWordWrap(true);
     ImageFolderInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(FFolderSummary.get(), &TImageFolderSummaryWorker::Ready, ImageFolderInfo,

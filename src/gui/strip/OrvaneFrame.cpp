@@ -109,6 +109,11 @@ void TOrvaneFrame::Reset(int index, const TRect& rect) {
     DrawFrame(FPictures.Current());
 }
 
+void TOrvaneFrame::SetFetchPeriod(std::chrono::milliseconds period) {
+    if (FOrvaneAccess)
+        FOrvaneAccess->SetPeriod(period);
+}
+
 void TOrvaneFrame::QueueImage(PImageListRec rec) {
     FImageQueue.push_back(std::move(rec));
     // The queue timer runs only while pictures wait: one is taken per interval.

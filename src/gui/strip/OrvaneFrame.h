@@ -41,6 +41,7 @@ public:
     void Reset(int index, const TRect& rect) override;
     void QueueImage(PImageListRec rec) override;
     void ReportCycle(const TCycleReport& report) override;
+    void SetFetchPeriod(std::chrono::milliseconds period) override;
     void SetAlertLevel(const QString& text, int level) override;
 
     bool MenuMode() const override { return FMenumode; }

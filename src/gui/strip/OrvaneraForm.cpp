@@ -39,6 +39,7 @@ TOrvaneraForm::TOrvaneraForm(QWidget* parent)
         std::make_unique<IniFile>(ProgramFolders().SettingsFolder + QStringLiteral("/Tesmora.ini"));
     ReadIni(*FIniFile, Settings(), FIniFrameList);
     FScreenSnap = Settings().SnapScreen;
+    FFetchPeriod = std::chrono::seconds(Settings().AccessInterval);
     move(FIniFile->ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 100),
          FIniFile->ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 100));
 

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     // waits for them all when it is destroyed.
     void SetTileParts(TSelectVolForm* selectVolForm, TLargeView* largeView,
                       TTileFetcherFactory makeFetcher);
+    // The download interval: every tile's thread takes it from its next cycle on, and the tiles
+    // opened later start with it. Set from AccessInterval when the window is made.
+    void SetAccessInterval(int seconds);
+    std::chrono::milliseconds FetchPeriod() const { return FFetchPeriod; }
     // Reopening the last run's tiles: one per interval (4000 ms).
     void SetStartInterval(int ms) { StartTimer.setInterval(ms); }
     // The camera catalogue is being loaded off the interface thread: the empty strip says
@@ -141,6 +146,8 @@ Q_SIGNALS:
     void Closed();
     // The hourly archiver's next pass, as "yyyy/MM/dd hh:mm:ss".
     void HourlyNextTimeChanged(const QString& text);
+    // The retention rules' next pass, as "yyyy/MM/dd hh:mm:ss".
+    void RetentionNextTimeChanged(const QString& text);
     // Saving pictures stopped for want of free space, or started again.
     void Notice(const TNotice& notice);
     // A downloaded picture is handed to the tile of camera volName.
@@ -233,6 +240,7 @@ private:
     TSelectVolForm* FSelectVolForm = nullptr;
     TLargeViewLink FLargeView;
     TTileFetcherFactory FMakeFetcher;
+    std::chrono::milliseconds FFetchPeriod{120000};
     THourlyTiming FHourlyTiming;
     // Runs from the first show while HourlyImages is on.
     std::unique_ptr<TOrvaneHourlyAccess> OrvaneHourlyAccess;

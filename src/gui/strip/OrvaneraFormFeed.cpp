@@ -49,6 +49,6 @@ void TOrvaneraForm::ShowTrayMessage(const QString& title, const QString& text) {
     if (FTrayIcon && QSystemTrayIcon::isSystemTrayAvailable() &&
         QSystemTrayIcon::supportsMessages()) {
         FTrayIcon->show();
-        FTrayIcon->showMessage(title, text, QSystemTrayIcon::Warning);
+        FTrayIcon->showMessage(title, text, QSystemTrayIcon::Warning, kTrayMessageMs);
     }
 }

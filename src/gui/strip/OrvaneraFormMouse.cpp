@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QToolTip>
 #include <QWindow>
 
@@ -174,7 +175,7 @@ QString TOrvaneraForm::ToolTipAt(int x, int y, QRect& area) const {
         if (index < 0)
             return {};
         area = FMenuRects[index].ToQRect();
-        return MainMenuToolTip(index);
+        return MainMenuToolTip(index, QSystemTrayIcon::isSystemTrayAvailable());
     }
     const TTileRects& rects = SelectedRects();
     for (int i = 0; i < FrameCount(); ++i) {

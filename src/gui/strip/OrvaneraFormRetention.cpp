@@ -50,6 +50,8 @@ void TOrvaneraForm::StartRetention() {
                     AddLog(RetentionClockText(outcome));
                 AddLog(RetentionLogText(outcome));
             });
+    connect(FRetention.get(), &TRetentionRunner::NextPassChanged, this,
+            &TOrvaneraForm::RetentionNextTimeChanged);
     FRetention->Start();
 }
 

@@ -16,6 +16,12 @@ void TOrvaneraForm::SetTileParts(TSelectVolForm* selectVolForm, TLargeView* larg
     FMakeFetcher = FRetiredFetchers.Retiring(std::move(makeFetcher));
 }
 
+void TOrvaneraForm::SetAccessInterval(int seconds) {
+    FFetchPeriod = std::chrono::seconds(seconds);
+    for (const auto& frame : FFrames)
+        frame->SetFetchPeriod(FFetchPeriod);
+}
+
 void TOrvaneraForm::AddOrvane() {
     if (!FSelectVolForm)
         return;
@@ -46,8 +52,10 @@ void TOrvaneraForm::OpenFrame(const QString& volName, int volNo) {
     TTileInterface* tile = AddFrame([&](int index, const TRect& rect, const TTileContext& context) {
         return std::make_unique<TOrvaneFrame>(index, rect, volNo, volName, context, deps);
     });
-    if (tile)
+    if (tile) {
+        tile->SetFetchPeriod(FFetchPeriod);
         ShowAlertLevel(*tile);
+    }
     if (FSelectVolForm)
         FSelectVolForm->AddVol(volName);
     AddLog(QStringLiteral("New: ") + QString::number(volNo) + QLatin1Char(':') + volName);

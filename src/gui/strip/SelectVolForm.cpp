@@ -2,18 +2,27 @@
 
 #include "camera/VolMarks.h"
 #include "common/ErrorLog.h"
+#include "gui/widgets/PlainHeaderView.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <exception>
 
 namespace {
 const QString kSelectVolSection = QStringLiteral("CamSelectForm");
 constexpr int kEntryRole = Qt::UserRole;
+constexpr int kNameColumn = 0;
+constexpr int kLevelColumn = 1;
+// Wide enough for the longest camera name beside the longest level.
+constexpr int kSelectVolWidth = 480;
+constexpr int kSelectVolHeight = 320;
 
 bool LoadCatalogue(TGetVolsList& list) {
     return list.AccessNow();
@@ -28,38 +37,48 @@ TSelectVolForm::TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolH
                                QWidget* parent)
     : QDialog(parent), FIni(ini), FVolsList(volsList) {
     setWindowTitle(tr("火山カメラ選択"));
-    setFixedSize(405, 163);
     QFont dialogFont(QStringLiteral("Tahoma"));
     dialogFont.setPixelSize(11);
     setFont(dialogFont);
-    move(ini.ReadInteger(kSelectVolSection, QStringLiteral("Left"), 100),
-         ini.ReadInteger(kSelectVolSection, QStringLiteral("Top"), 100));
 
-    // Names only, in columns flowing top to bottom.
-    ListView1 = new QListWidget(this);
-    ListView1->setGeometry(0, 0, 305, height());
-    ListView1->setViewMode(QListView::ListMode);
-    ListView1->setFlow(QListView::TopToBottom);
-    ListView1->setWrapping(true);
-    ListView1->setResizeMode(QListView::Adjust);
+    ListView1 = new QTreeWidget(this);
+    ListView1->setHeader(new TPlainHeaderView(ListView1));
+    ListView1->setColumnCount(2);
+    ListView1->setHeaderLabels({tr("火山カメラ"), tr("噴火警戒レベル")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(ListView1, &QListWidget::itemSelectionChanged, this,
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->header()->setStretchLastSection(true);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this,
             &TSelectVolForm::ListView1SelectItem);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(320, 16, 75, 25);
     Button1->setEnabled(false);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     Button2 = new QPushButton(tr("キャンセル"), this);
-    Button2->setGeometry(320, 56, 75, 25);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     Label1 = new QLabel(this);
-    Label1->move(320, 112);
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 8, 0, 0);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addStretch(1);
+    buttons->addWidget(Label1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 8, 8);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(buttons);
+
+    resize(ini.ReadInteger(kSelectVolSection, QStringLiteral("Width"), kSelectVolWidth),
+           ini.ReadInteger(kSelectVolSection, QStringLiteral("Height"), kSelectVolHeight));
+    move(ini.ReadInteger(kSelectVolSection, QStringLiteral("Left"), 100),
+         ini.ReadInteger(kSelectVolSection, QStringLiteral("Top"), 100));
 
     FNoClientBox = hooks.NoClientBox ? hooks.NoClientBox : ShowNoClientBox;
     Label1->setText(QString::number(FVolsList.Count()));
-    Label1->adjustSize();
     if (!hooks.LoadLater)
         CatalogueLoaded((hooks.Load ? hooks.Load : LoadCatalogue)(FVolsList));
 }
@@ -68,7 +87,6 @@ void TSelectVolForm::CatalogueLoaded(bool clientMade) {
     if (!clientMade)
         FNoClientBox(this);
     Label1->setText(QString::number(FVolsList.Count()));
-    Label1->adjustSize();
     SetVolItems();
 }
 
@@ -87,6 +105,8 @@ void TSelectVolForm::showEvent(QShowEvent* e) {
 void TSelectVolForm::SavePosition() {
     FIni.WriteInteger(kSelectVolSection, QStringLiteral("Left"), pos().x());
     FIni.WriteInteger(kSelectVolSection, QStringLiteral("Top"), pos().y());
+    FIni.WriteInteger(kSelectVolSection, QStringLiteral("Width"), width());
+    FIni.WriteInteger(kSelectVolSection, QStringLiteral("Height"), height());
 }
 
 void TSelectVolForm::SetVolItems() {
@@ -96,10 +116,12 @@ void TSelectVolForm::SetVolItems() {
     ListView1->setUpdatesEnabled(false);
     for (int i = 0; i < FVolsList.Count(); ++i) {
         TVolsListRec* entry = FVolsList.GetItem(i);
-        auto* item = new QListWidgetItem(entry->Name, ListView1);
-        item->setData(kEntryRole, QVariant::fromValue(static_cast<void*>(entry)));
+        auto* item = new QTreeWidgetItem(ListView1, {entry->Name});
+        item->setData(kNameColumn, kEntryRole, QVariant::fromValue(static_cast<void*>(entry)));
         DrawItem(item);
     }
+    // The names take what they need; the levels the rest.
+    ListView1->resizeColumnToContents(kNameColumn);
     ListView1->setUpdatesEnabled(true);
     SetRecentItems();
     // The levels may have come before the catalogue.
@@ -107,7 +129,7 @@ void TSelectVolForm::SetVolItems() {
 }
 
 void TSelectVolForm::SetRecentItems() {
-    if (ListView1->count() == 0)
+    if (ListView1->topLevelItemCount() == 0)
         return;
     try {
         for (const QString& name : Settings().RecentVolsList)
@@ -127,10 +149,9 @@ void TSelectVolForm::DelVol(const QString& text) {
 }
 
 void TSelectVolForm::SetMark(const QString& text, int mark) {
-    for (int i = 0; i < ListView1->count(); ++i) {
-        QListWidgetItem* item = ListView1->item(i);
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(i);
         TVolsListRec* entry = EntryOf(item);
-        // The caption may carry the volcano's alert level after the name.
         if (entry && entry->Name == text) {
             entry->Level = mark;
             DrawItem(item);
@@ -141,34 +162,37 @@ void TSelectVolForm::SetMark(const QString& text, int mark) {
 
 void TSelectVolForm::SetAlertLevels(const TAlertLevels& levels) {
     FAlertLevels = levels;
-    for (int i = 0; i < ListView1->count(); ++i) {
-        QListWidgetItem* item = ListView1->item(i);
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(i);
         const TVolsListRec* entry = EntryOf(item);
         if (!entry)
             continue;
         const TAlertLevel* level = AlertLevelOfCamera(levels, entry->Name);
-        item->setText(level ? tr("%1　%2").arg(entry->Name, level->Text) : entry->Name);
+        item->setText(kLevelColumn, level ? level->Text : QString());
     }
 }
 
-TVolsListRec* TSelectVolForm::EntryOf(const QListWidgetItem* item) {
-    return item ? static_cast<TVolsListRec*>(item->data(kEntryRole).value<void*>()) : nullptr;
+TVolsListRec* TSelectVolForm::EntryOf(const QTreeWidgetItem* item) {
+    return item ? static_cast<TVolsListRec*>(item->data(kNameColumn, kEntryRole).value<void*>())
+                : nullptr;
 }
 
-void TSelectVolForm::DrawItem(QListWidgetItem* item) {
+void TSelectVolForm::DrawItem(QTreeWidgetItem* item) {
     const TVolsListRec* entry = EntryOf(item);
     const QColor windowText = ListView1->palette().color(QPalette::Text);
-    item->setForeground(VolMarkColor(entry ? entry->Level : VolMarkNone, windowText));
+    const QColor colour = VolMarkColor(entry ? entry->Level : VolMarkNone, windowText);
+    for (const int column : {kNameColumn, kLevelColumn})
+        item->setForeground(column, colour);
 }
 
 void TSelectVolForm::ListView1SelectItem() {
-    const QList<QListWidgetItem*> selected = ListView1->selectedItems();
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
     const TVolsListRec* entry = selected.isEmpty() ? nullptr : EntryOf(selected.first());
     Button1->setEnabled(entry && VolMarkSelectable(entry->Level));
 }
 
 bool TSelectVolForm::GetSelectedOrvane(QString& orvaneName, int& orvaneIndex) const {
-    const QList<QListWidgetItem*> selected = ListView1->selectedItems();
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
     const TVolsListRec* entry = selected.isEmpty() ? nullptr : EntryOf(selected.first());
     if (!entry)
         return false;

@@ -1,6 +1,8 @@
 #pragma once
-// The camera selection dialog "火山カメラ選択": lists the agency's cameras, red when open in a
-// tile (cannot be chosen), green when used recently. Loads the camera catalogue when created.
+// The camera selection dialog "火山カメラ選択": lists the agency's cameras, one a row with its
+// volcano's alert level beside it, red when open in a tile (cannot be chosen), green when closed
+// recently. Loads the camera catalogue when created. It can be resized; its size and place are
+// kept.
 #include "camera/GetVolsList.h"
 #include "feed/AlertLevels.h"
 
@@ -9,9 +11,9 @@
 
 class IniFile;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 struct TSelectVolHooks {
     // Fills the catalogue; false when no HTTP client could be made for it.
@@ -27,13 +29,13 @@ class TSelectVolForm : public QDialog {
     Q_OBJECT
 
 public:
-    // FormCreate: reads the position from section "CamSelectForm" of ini, then loads the
+    // FormCreate: reads the size and place from section "CamSelectForm" of ini, then loads the
     // catalogue at once and lists it, unless it is loaded later. ini and volsList belong to the
     // caller and must outlive the dialog: the catalogue is also read by parts that stop after the
     // windows are gone.
     TSelectVolForm(IniFile& ini, TGetVolsList& volsList, TSelectVolHooks hooks = {},
                    QWidget* parent = nullptr);
-    // FormDestroy: writes the position.
+    // FormDestroy: writes the size and place.
     ~TSelectVolForm() override;
 
     // The catalogue loaded later is there (clientMade: an HTTP client could be made for it):
@@ -51,7 +53,8 @@ public:
     TGetVolsList& VolsList() { return FVolsList; }
     void SavePosition();
 
-    QListWidget* ListView1 = nullptr;
+    // Two columns: the camera's name and its volcano's alert level.
+    QTreeWidget* ListView1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QLabel* Label1 = nullptr;
@@ -64,8 +67,8 @@ private:
     void SetRecentItems();
     void SetMark(const QString& text, int mark);
     void ListView1SelectItem();
-    static TVolsListRec* EntryOf(const QListWidgetItem* item);
-    void DrawItem(QListWidgetItem* item);
+    static TVolsListRec* EntryOf(const QTreeWidgetItem* item);
+    void DrawItem(QTreeWidgetItem* item);
 
     IniFile& FIni;
     TGetVolsList& FVolsList;

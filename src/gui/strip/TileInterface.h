@@ -11,6 +11,7 @@
 #include <QString>
 #include <Qt>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,8 @@ public:
     virtual void QueueImage(PImageListRec rec) = 0;
     // How the fetch thread's last cycle ended: the tile shows whether its camera can be reached.
     virtual void ReportCycle(const TCycleReport& report) = 0;
+    // The fetch thread's cycles come period apart from its next one on.
+    virtual void SetFetchPeriod(std::chrono::milliseconds period) = 0;
     // The alert level of the camera's volcano (level 1 to 5, 0 for a volcano without levels),
     // shown as a small badge in its colour; an empty text shows none.
     virtual void SetAlertLevel(const QString& text, int level) = 0;

@@ -1,7 +1,10 @@
 #include "gui/timelapse/TimelapseDialog.h"
 
+#include "gui/widgets/ElidedLabel.h"
 #include "language/InterfaceLanguage.h"
 #include "store/PictureRange.h"
+#include "timelapse/TimelapseChoices.h"
+#include "timelapse/TimelapseFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,18 +22,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
-
-// The user's video folder, else the home folder.
-QString VideoFolder() {
-    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    return !videos.isEmpty() && QFileInfo(videos).isDir() ? videos : QDir::homePath();
-}
 
 QString LeftText(double seconds) {
     const auto whole = static_cast<long long>(std::lround(seconds));
@@ -50,12 +46,16 @@ TDateTime DayStart(TDateTime time) {
 }
 } // namespace
 
-TTimelapseDialog::TTimelapseDialog(const QString& imageFolder, const QString& camera, TDateTime day,
-                                   TTimelapseDialogHooks hooks, QWidget* parent)
-    : QDialog(parent), FImageFolder(imageFolder), FCamera(camera), FHooks(std::move(hooks)),
-      FFolder(VideoFolder()), FWorker(std::make_unique<TTimelapseWorker>()) {
+TTimelapseDialog::TTimelapseDialog(IniFile& ini, const QString& imageFolder, const QString& camera,
+                                   TDateTime day, TTimelapseDialogHooks hooks, QWidget* parent)
+    : QDialog(parent), FIni(ini), FImageFolder(imageFolder), FCamera(camera),
+      FHooks(std::move(hooks)), FFolder(DefaultTimelapseFolder()),
+      FWorker(std::make_unique<TTimelapseWorker>()) {
     setWindowTitle(tr("タイムラプス") + QStringLiteral(" - ") + camera);
     BuildWindow();
+    const TTimelapseChoices choices = ReadTimelapseChoices(ini);
+    FormatBox->setCurrentIndex(FormatBox->findData(int(choices.Format)));
+    LevelsBox->setChecked(choices.Levels);
     // The agency's times, as the pictures are named: no zone, no daylight saving.
     FromEdit->setDateTime(DateTimeToQDateTime(DayStart(day)));
     ToEdit->setDateTime(DateTimeToQDateTime(DayStart(day) + (23 * 60 + 59) / 1440.0));
@@ -63,11 +63,16 @@ TTimelapseDialog::TTimelapseDialog(const QString& imageFolder, const QString& ca
 
     connect(FromEdit, &QDateTimeEdit::dateTimeChanged, this, [this] { SuggestFileName(); });
     connect(ToEdit, &QDateTimeEdit::dateTimeChanged, this, [this] { SuggestFileName(); });
-    connect(FormatBox, &QComboBox::currentIndexChanged, this, [this] { MatchExtension(); });
+    connect(FormatBox, &QComboBox::currentIndexChanged, this, [this] {
+        MatchExtension();
+        KeepChoices();
+    });
+    connect(LevelsBox, &QCheckBox::toggled, this, &TTimelapseDialog::KeepChoices);
     connect(FileEdit, &QLineEdit::textEdited, this, [this] { FNameChosen = true; });
     connect(BrowseButton, &QPushButton::clicked, this, &TTimelapseDialog::BtnBrowseClick);
     connect(ExportButton, &QPushButton::clicked, this, &TTimelapseDialog::BtnExportClick);
     connect(CancelButton, &QPushButton::clicked, this, &TTimelapseDialog::BtnCancelClick);
+    connect(OpenFolderButton, &QPushButton::clicked, this, &TTimelapseDialog::OpenFolderClick);
     connect(FWorker.get(), &TTimelapseWorker::Progress, this, &TTimelapseDialog::ShowProgress);
     connect(FWorker.get(), &TTimelapseWorker::Skipped, this,
             [this](const QString& path, const QString&) { ShowSkipped(path); });
@@ -121,6 +126,14 @@ void TTimelapseDialog::BuildWindow() {
     StatusLabel = new QLabel(this);
     StatusLabel->setWordWrap(true);
     column->addWidget(StatusLabel);
+    auto* writtenRow = new QHBoxLayout;
+    WrittenLabel = new TElidedLabel(Qt::ElideMiddle, this);
+    OpenFolderButton = new QPushButton(tr("フォルダを開く"), this);
+    writtenRow->addWidget(WrittenLabel, 1);
+    writtenRow->addWidget(OpenFolderButton);
+    column->addLayout(writtenRow);
+    WrittenLabel->hide();
+    OpenFolderButton->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -206,6 +219,7 @@ void TTimelapseDialog::BtnExportClick() {
         return;
     FSkipped = 0;
     FRunningPath = request.OutputPath;
+    ShowWritten(QString());
     ProgressBar->setRange(0, 0);
     StatusLabel->setText(tr("画像を探しています…"));
     SetRunning(FWorker->Start(request));
@@ -264,20 +278,11 @@ void TTimelapseDialog::ExportFinished(const TTimelapseResult& result) {
                                 ? tr("\n読めない画像 %1 枚は飛ばしました。").arg(result.Skipped)
                                 : QString();
     switch (result.Status) {
-    case TStatus::Done: {
-        const QString text =
-            tr("%1 フレームを %2 に書き出しました。").arg(result.Frames).arg(FRunningPath) +
-            skipped;
-        StatusLabel->setText(text);
-        if (OfferFolder(text)) {
-            const QString folder = QFileInfo(FRunningPath).absolutePath();
-            if (FHooks.OpenFolder)
-                FHooks.OpenFolder(folder);
-            else
-                QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        }
+    case TStatus::Done:
+        // The file's name may hold blanks: it stands on a line of its own, never wrapped.
+        StatusLabel->setText(tr("%1 フレームを書き出しました。").arg(result.Frames) + skipped);
+        ShowWritten(FRunningPath);
         return;
-    }
     case TStatus::NoFrames: {
         const QString text =
             result.Skipped > 0
@@ -312,13 +317,20 @@ void TTimelapseDialog::Notice(const QString& text) {
         QMessageBox::information(this, tr("タイムラプス"), text);
 }
 
-bool TTimelapseDialog::OfferFolder(const QString& text) {
-    if (FHooks.OfferFolder)
-        return FHooks.OfferFolder(this, text);
-    QMessageBox box(QMessageBox::Information, tr("タイムラプス"), text, QMessageBox::NoButton,
-                    this);
-    QPushButton* open = box.addButton(tr("フォルダを開く"), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Ok);
-    box.exec();
-    return box.clickedButton() == open;
+void TTimelapseDialog::ShowWritten(const QString& path) {
+    WrittenLabel->SetFullText(path);
+    WrittenLabel->setVisible(!path.isEmpty());
+    OpenFolderButton->setVisible(!path.isEmpty());
+}
+
+void TTimelapseDialog::OpenFolderClick() {
+    const QString folder = QFileInfo(WrittenLabel->text()).absolutePath();
+    if (FHooks.OpenFolder)
+        FHooks.OpenFolder(folder);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TTimelapseDialog::KeepChoices() {
+    WriteTimelapseChoices(FIni, {Format(), LevelsBox->isChecked()});
 }

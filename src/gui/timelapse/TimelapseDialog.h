@@ -1,11 +1,13 @@
 #pragma once
 // "タイムラプス": writes the saved pictures of one camera between two times as a video or an
-// animated GIF. The export runs on a thread of its own; the browser stays usable meanwhile.
+// animated GIF. The export runs on a thread of its own; the browser stays usable meanwhile. The
+// format and the level correction chosen last are kept in the settings file.
 #include "timelapse/TimelapseWorker.h"
 
 #include <QDialog>
 #include <functional>
 
+class IniFile;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -14,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class TElidedLabel;
 
 struct TTimelapseDialogHooks {
     // The save dialog: the file to write, or empty when the user gives none.
@@ -23,8 +26,6 @@ struct TTimelapseDialogHooks {
     std::function<bool(QWidget* parent, const QString& text)> Confirm;
     // Tells the user something.
     std::function<void(QWidget* parent, const QString& text)> Notice;
-    // Tells that the file is written and offers to open its folder; true to open it.
-    std::function<bool(QWidget* parent, const QString& text)> OfferFolder;
     // Shows a folder in the desktop's file manager.
     std::function<void(const QString& folder)> OpenFolder;
 };
@@ -33,8 +34,9 @@ class TTimelapseDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // For camera (a folder of imageFolder), the range preset to the whole day of day.
-    TTimelapseDialog(const QString& imageFolder, const QString& camera, TDateTime day,
+    // For camera (a folder of imageFolder), the range preset to the whole day of day. ini keeps
+    // the choices between openings; it belongs to the caller and must outlive the dialog.
+    TTimelapseDialog(IniFile& ini, const QString& imageFolder, const QString& camera, TDateTime day,
                      TTimelapseDialogHooks hooks = {}, QWidget* parent = nullptr);
     // Cancels a running export and waits for it: it leaves no file.
     ~TTimelapseDialog() override;
@@ -59,6 +61,10 @@ public:
     QPushButton* BrowseButton = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QLabel* StatusLabel = nullptr;
+    // The file written, on one line (cut in the middle where too long, whole in its tooltip),
+    // and the button that opens its folder: there once an export has written its file.
+    TElidedLabel* WrittenLabel = nullptr;
+    QPushButton* OpenFolderButton = nullptr;
     QPushButton* ExportButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
@@ -73,13 +79,16 @@ private:
     // The file name with the extension of the chosen format.
     void MatchExtension();
     void SetRunning(bool running);
+    void ShowWritten(const QString& path);
+    void OpenFolderClick();
+    void KeepChoices();
     void ShowProgress(const TTimelapseProgress& progress);
     void ShowSkipped(const QString& path);
     void ExportFinished(const TTimelapseResult& result);
     bool Confirm(const QString& text);
     void Notice(const QString& text);
-    bool OfferFolder(const QString& text);
 
+    IniFile& FIni;
     QString FImageFolder;
     QString FCamera;
     TTimelapseDialogHooks FHooks;
