@@ -1,9 +1,8 @@
 #include "timelapse/TimelapseRequest.h"
 
 #include "common/ProgramFolders.h"
-#include "store/EruptionFolder.h"
+#include "store/CameraFolderName.h"
 #include "store/PictureRange.h"
-#include "store/SafeFileName.h"
 
 #include <QFileInfo>
 
@@ -23,15 +22,12 @@ QString TimelapseExtension(TTimelapseFormat format) {
 }
 
 bool IsTimelapseCamera(const QString& camera) {
-    return IsSafeFileName(camera) && camera != EruptionFolderName();
+    return IsCameraFolderName(camera);
 }
 
 QString TimelapseRequestProblem(const TTimelapseRequest& request) {
-    if (const QString reason = UnsafeFileNameReason(request.Camera); !reason.isEmpty())
+    if (const QString reason = CameraFolderNameProblem(request.Camera); !reason.isEmpty())
         return QStringLiteral("camera: ") + reason;
-    if (request.Camera == EruptionFolderName())
-        return QStringLiteral("camera: %1 is the folder of the eruption bulletins")
-            .arg(EruptionFolderName());
     if (request.From <= 0 || request.To <= 0)
         return QStringLiteral("the range needs a from and a to time");
     if (PictureMinute(request.From) > PictureMinute(request.To))
