@@ -22,11 +22,6 @@ qint64 SecondsOfDay(TDateTime time) {
     return clock.msecsSinceStartOfDay() / 1000;
 }
 
-// The hourly archive keeps its pictures in the day folder itself, the tiles' in hour folders.
-bool IsHourlyPicture(const TStoredPicture& picture) {
-    return picture.Path.parent_path().filename().native().size() != 2;
-}
-
 // Reads each picture at most once and tells each one skipped once.
 class TDayReader {
 public:
@@ -93,7 +88,7 @@ std::vector<const TStoredPicture*> SheetCandidates(const std::vector<TStoredPict
     std::vector<std::pair<std::pair<int, qint64>, const TStoredPicture*>> ranked;
     for (const TStoredPicture& picture : pictures) {
         const qint64 seconds = SecondsOfDay(picture.Time);
-        if (IsHourlyPicture(picture)) {
+        if (picture.Hourly) {
             if (seconds / kSecondsPerHour == hour)
                 ranked.push_back({{0, seconds - start}, &picture});
         } else if (std::abs(seconds - start) <= kSheetReach) {
