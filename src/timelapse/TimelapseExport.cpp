@@ -1,6 +1,7 @@
 #include "timelapse/TimelapseExport.h"
 
 #include "common/ErrorLog.h"
+#include "common/ProgramFolders.h"
 #include "imaging/JpegCodec.h"
 #include "store/PictureRange.h"
 #include "store/SavedPictureRead.h"
@@ -151,7 +152,7 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
     try {
         if (const QString problem = TimelapseRequestProblem(request); !problem.isEmpty())
             return Ended(result, TStatus::Failed, problem);
-        if (const QString problem = TimelapseOutputProblem(request.OutputPath); !problem.isEmpty())
+        if (const QString problem = OutputFileProblem(request.OutputPath); !problem.isEmpty())
             return Ended(result, TStatus::Failed, problem);
 
         const TPictureRange source(request.ImageFolder, request.Camera, request.From, request.To);

@@ -1,6 +1,5 @@
 #include "timelapse/TimelapseRequest.h"
 
-#include "common/ProgramFolders.h"
 #include "store/CameraFolderName.h"
 #include "store/PictureRange.h"
 
@@ -36,19 +35,5 @@ QString TimelapseRequestProblem(const TTimelapseRequest& request) {
         return QStringLiteral("frames per second must be %1 to %2")
             .arg(kTimelapseMinFps)
             .arg(kTimelapseMaxFps);
-    return {};
-}
-
-QString TimelapseOutputProblem(const QString& path) {
-    const QFileInfo file(path);
-    if (path.isEmpty() || file.fileName().isEmpty())
-        return QStringLiteral("no file name");
-    if (file.isDir())
-        return QStringLiteral("%1 is a folder").arg(path);
-    const QString folder = file.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("the folder %1 does not exist").arg(folder);
-    if (!IsWritableFolder(folder))
-        return QStringLiteral("the folder %1 cannot be written").arg(folder);
     return {};
 }

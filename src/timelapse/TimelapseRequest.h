@@ -38,7 +38,3 @@ bool IsTimelapseCamera(const QString& camera);
 // is one folder of the image folder: no path separator, not "." or "..", not the eruption folder
 // or the day summaries'.
 QString TimelapseRequestProblem(const TTimelapseRequest& request);
-
-// Why nothing can be written at path: its folder is missing or not writable, or path is a folder.
-// Empty when it can.
-QString TimelapseOutputProblem(const QString& path);
