@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 
 namespace {
@@ -120,4 +121,11 @@ QString SaveDayPicture(const QString& imageFolder, const QString& camera, TDateT
         file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+TDateTime DayTime(QDate day, int hour, int minute, int second) {
+    TDateTime time = 0;
+    EXPECT_TRUE(
+        TryEncodeDateTime(day.year(), day.month(), day.day(), hour, minute, second, 0, time));
+    return time;
 }

@@ -4,6 +4,7 @@
 #include "common/DateTime.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -27,6 +28,9 @@ QByteArray EncodeTestJpeg(const QImage& picture, const TTestJpegOptions& options
 // The mean over the pixels of 0.299 R + 0.587 G + 0.114 B and of max(0, R - (G + B) / 2).
 double MeanBrightnessOf(const QImage& picture);
 double MeanRedExcessOf(const QImage& picture);
+
+// The time of a day's hour, minute and second; a time that does not exist fails the test.
+TDateTime DayTime(QDate day, int hour, int minute, int second = 0);
 
 // Writes bytes as camera's picture of time (agency time) into imageFolder: a tile's picture in its
 // hour folder, or with hourly the archive's in its day folder. The path; empty when it failed.

@@ -17,15 +17,8 @@
 #include <map>
 
 namespace {
-const QString kCamera = QStringLiteral("浅間山 (鬼押)");
-const QDate kDay(2024, 5, 1);
-
-TDateTime At(QDate day, int hour, int minute, int second = 0) {
-    TDateTime time = 0;
-    EXPECT_TRUE(
-        TryEncodeDateTime(day.year(), day.month(), day.day(), hour, minute, second, 0, time));
-    return time;
-}
+const QString kSummaryCamera = QStringLiteral("浅間山 (鬼押)");
+const QDate kSummaryDay(2024, 5, 1);
 
 QByteArray Solid(QColor colour, QSize size = {64, 48}) {
     QImage picture(size, QImage::Format_RGB888);
@@ -36,7 +29,7 @@ QByteArray Solid(QColor colour, QSize size = {64, 48}) {
 class DaySummaryTest : public ::testing::Test {
 protected:
     QString Save(TDateTime time, const QByteArray& bytes, bool hourly = false) {
-        const QString path = SaveDayPicture(images.path(), kCamera, time, bytes, hourly);
+        const QString path = SaveDayPicture(images.path(), kSummaryCamera, time, bytes, hourly);
         EXPECT_FALSE(path.isEmpty());
         return path;
     }
@@ -61,17 +54,19 @@ protected:
 TEST_F(DaySummaryTest, KeogramColumnsAreTheDaysPicturesInTimeOrder) {
     std::vector<QString> paths;
     for (int i = 0; i < 30; ++i)
-        paths.push_back(
-            Save(At(kDay, 10, 2 * i), EncodeTestJpeg(NoisyPicture({96, 64}, quint32(i) + 1, 25))));
+        paths.push_back(Save(DayTime(kSummaryDay, 10, 2 * i),
+                             EncodeTestJpeg(NoisyPicture({96, 64}, quint32(i) + 1, 25))));
     // The hourly archive keeps the first picture of 10:00 too: the same picture, once.
     const QString first = paths.front();
     ASSERT_TRUE(QFile::copy(first, QFileInfo(first).dir().absoluteFilePath(
                                        QStringLiteral("../") + QFileInfo(first).fileName())));
-    paths.push_back(Save(At(kDay, 11, 0), EncodeTestJpeg(NoisyPicture({96, 64}, 77, 25)), true));
-    Save(At(kDay.addDays(-1), 23, 58), Solid(Qt::red));
-    Save(At(kDay.addDays(1), 0, 0), Solid(Qt::red));
+    paths.push_back(
+        Save(DayTime(kSummaryDay, 11, 0), EncodeTestJpeg(NoisyPicture({96, 64}, 77, 25)), true));
+    Save(DayTime(kSummaryDay.addDays(-1), 23, 58), Solid(Qt::red));
+    Save(DayTime(kSummaryDay.addDays(1), 0, 0), Solid(Qt::red));
 
-    const TDaySummary summary = MakeDaySummary(images.path(), kCamera, kDay, {true, false});
+    const TDaySummary summary =
+        MakeDaySummary(images.path(), kSummaryCamera, kSummaryDay, {true, false});
     EXPECT_EQ(summary.Pictures, 31);
     const TKeogram& keogram = summary.Keogram;
     ASSERT_EQ(keogram.Strip.width(), 31);
@@ -118,20 +113,20 @@ TEST_F(DaySummaryTest, BadAndOddPicturesOfTheDay) {
             QByteArray bytes = Solid(Qt::darkCyan, size);
             if (broken)
                 bytes = bytes.left(bytes.size() / 2);
-            const QString path =
-                SaveDayPicture(folder.path(), kCamera, At(kDay, 6, 2 * int(i)), bytes);
+            const QString path = SaveDayPicture(folder.path(), kSummaryCamera,
+                                                DayTime(kSummaryDay, 6, 2 * int(i)), bytes);
             if (broken)
                 damaged = path;
         }
         const TDaySummaryWrite result =
-            WriteDaySummaryFiles(folder.path(), kCamera, kDay, Callbacks());
+            WriteDaySummaryFiles(folder.path(), kSummaryCamera, kSummaryDay, Callbacks());
         EXPECT_EQ(result.Skipped, c.Skipped);
         EXPECT_EQ(skipped.size(), size_t(c.Skipped));
         if (!damaged.isEmpty()) {
             EXPECT_EQ(skipped[damaged], 1);
         }
         const QString keogram =
-            DaySummaryPath(folder.path(), kCamera, kDay, TDaySummaryKind::Keogram);
+            DaySummaryPath(folder.path(), kSummaryCamera, kSummaryDay, TDaySummaryKind::Keogram);
         if (c.Width == 0) {
             EXPECT_EQ(result.Status, TDaySummaryWrite::TStatus::NoPictures);
             EXPECT_FALSE(QFileInfo::exists(folder.filePath(DaySummaryFolderName())));
@@ -145,18 +140,20 @@ TEST_F(DaySummaryTest, BadAndOddPicturesOfTheDay) {
         // The strip's last row, then the scale below it.
         EXPECT_EQ(QColor(image.pixel(0, c.Height - 1)).green(), QColor(Qt::darkCyan).green());
         EXPECT_NE(image.pixel(0, c.Height + 10), image.pixel(0, c.Height - 1));
-        EXPECT_FALSE(
-            QImage(DaySummaryPath(folder.path(), kCamera, kDay, TDaySummaryKind::Sheet)).isNull());
+        EXPECT_FALSE(QImage(DaySummaryPath(folder.path(), kSummaryCamera, kSummaryDay,
+                                           TDaySummaryKind::Sheet))
+                         .isNull());
     }
 }
 
 TEST_F(DaySummaryTest, ADayWithoutPicturesWritesNothing) {
-    Save(At(kDay.addDays(1), 0, 0), Solid(Qt::red));
-    const TDaySummaryWrite result = WriteDaySummaryFiles(images.path(), kCamera, kDay);
+    Save(DayTime(kSummaryDay.addDays(1), 0, 0), Solid(Qt::red));
+    const TDaySummaryWrite result =
+        WriteDaySummaryFiles(images.path(), kSummaryCamera, kSummaryDay);
     EXPECT_EQ(result.Status, TDaySummaryWrite::TStatus::NoPictures);
     EXPECT_EQ(result.Pictures, 0);
-    EXPECT_FALSE(HasPicturesOn(images.path(), kCamera, kDay));
-    EXPECT_TRUE(HasPicturesOn(images.path(), kCamera, kDay.addDays(1)));
+    EXPECT_FALSE(HasPicturesOn(images.path(), kSummaryCamera, kSummaryDay));
+    EXPECT_TRUE(HasPicturesOn(images.path(), kSummaryCamera, kSummaryDay.addDays(1)));
     EXPECT_EQ(TreeBelow(images.path()).filter(DaySummaryFolderName()), QStringList());
 }
 
@@ -175,10 +172,12 @@ TEST_F(DaySummaryTest, TheDayIsTheAgencysDateInAnyZoneAcrossItsClockChange) {
         QTemporaryDir folder;
         const QByteArray bytes = Solid(Qt::darkGreen, {16, 16});
         for (int minute = 0; minute < 24 * 60; minute += 2)
-            SaveDayPicture(folder.path(), kCamera, At(c.Day, minute / 60, minute % 60), bytes);
-        SaveDayPicture(folder.path(), kCamera, At(c.Day.addDays(-1), 23, 58), bytes);
-        SaveDayPicture(folder.path(), kCamera, At(c.Day.addDays(1), 0, 0), bytes);
-        const TDaySummary summary = MakeDaySummary(folder.path(), kCamera, c.Day, {true, false});
+            SaveDayPicture(folder.path(), kSummaryCamera, DayTime(c.Day, minute / 60, minute % 60),
+                           bytes);
+        SaveDayPicture(folder.path(), kSummaryCamera, DayTime(c.Day.addDays(-1), 23, 58), bytes);
+        SaveDayPicture(folder.path(), kSummaryCamera, DayTime(c.Day.addDays(1), 0, 0), bytes);
+        const TDaySummary summary =
+            MakeDaySummary(folder.path(), kSummaryCamera, c.Day, {true, false});
         EXPECT_EQ(summary.Pictures, 720);
         EXPECT_EQ(summary.Keogram.GapColumns, 0);
         ASSERT_EQ(summary.Keogram.ColumnSeconds.size(), 720u);
@@ -194,12 +193,13 @@ TEST_F(DaySummaryTest, SheetTakesTheArchivePictureElseTheNearestOne) {
     const QColor red(220, 40, 30);
     const QColor yellow(230, 210, 40);
     const QColor green(40, 200, 60);
-    Save(At(kDay, 5, 0, 0), Solid(red, {640, 480}));
-    Save(At(kDay, 5, 0, 30), Solid(blue, {640, 480}), true);
-    Save(At(kDay, 5, 52), Solid(yellow, {640, 480}));
-    Save(At(kDay, 6, 10), Solid(green, {640, 480}));
-    Save(At(kDay, 7, 40), Solid(red, {640, 480}));
-    const TDaySummary summary = MakeDaySummary(images.path(), kCamera, kDay, {false, true});
+    Save(DayTime(kSummaryDay, 5, 0, 0), Solid(red, {640, 480}));
+    Save(DayTime(kSummaryDay, 5, 0, 30), Solid(blue, {640, 480}), true);
+    Save(DayTime(kSummaryDay, 5, 52), Solid(yellow, {640, 480}));
+    Save(DayTime(kSummaryDay, 6, 10), Solid(green, {640, 480}));
+    Save(DayTime(kSummaryDay, 7, 40), Solid(red, {640, 480}));
+    const TDaySummary summary =
+        MakeDaySummary(images.path(), kSummaryCamera, kSummaryDay, {false, true});
     ASSERT_FALSE(summary.Sheet.isNull());
     EXPECT_TRUE(summary.Keogram.Image.isNull());
     const std::map<int, QColor> expected = {{4, QColor()}, {5, blue},     {6, yellow},

@@ -19,13 +19,7 @@
 #include <vector>
 
 namespace {
-const QDate kDay(2024, 5, 10);
-
-TDateTime At(QDate day, int hour, int minute) {
-    TDateTime time = 0;
-    EXPECT_TRUE(TryEncodeDateTime(day.year(), day.month(), day.day(), hour, minute, 0, 0, time));
-    return time;
-}
+const QDate kWorkerDay(2024, 5, 10);
 
 class DaySummaryWorkerTest : public ::testing::Test {
 protected:
@@ -42,7 +36,7 @@ protected:
     }
     // The clock at an agency time.
     void SetClock(QDate day, int hour, int minute) {
-        now = FromAgencyTime(At(day, hour, minute)).toMSecsSinceEpoch();
+        now = FromAgencyTime(DayTime(day, hour, minute)).toMSecsSinceEpoch();
     }
     // Starts the thread on the test's clock, collecting what it reports.
     void Start() {
@@ -82,35 +76,35 @@ TEST_F(DaySummaryWorkerTest, WritesOnceAfterMidnightForTheDayBeforeAndTheMissedD
     const ScopedTimeZone zone("Pacific/Honolulu");
     const QString cam = QStringLiteral("cam");
     const QString other = QStringLiteral("other");
-    Save(cam, At(kDay, 10, 0), picture);
-    const QString damaged = Save(cam, At(kDay, 10, 2), "damaged");
-    Save(cam, At(kDay.addDays(-2), 12, 0), picture);
-    Save(cam, At(kDay.addDays(-9), 12, 0), picture); // before the seven days
-    Save(other, At(kDay.addDays(-1), 12, 0), picture);
+    Save(cam, DayTime(kWorkerDay, 10, 0), picture);
+    const QString damaged = Save(cam, DayTime(kWorkerDay, 10, 2), "damaged");
+    Save(cam, DayTime(kWorkerDay.addDays(-2), 12, 0), picture);
+    Save(cam, DayTime(kWorkerDay.addDays(-9), 12, 0), picture); // before the seven days
+    Save(other, DayTime(kWorkerDay.addDays(-1), 12, 0), picture);
     // Already made: left as it is.
     const QString otherKeogram =
-        DaySummaryPath(images, other, kDay.addDays(-1), TDaySummaryKind::Keogram);
+        DaySummaryPath(images, other, kWorkerDay.addDays(-1), TDaySummaryKind::Keogram);
     const QString otherSheet =
-        DaySummaryPath(images, other, kDay.addDays(-1), TDaySummaryKind::Sheet);
+        DaySummaryPath(images, other, kWorkerDay.addDays(-1), TDaySummaryKind::Sheet);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(otherKeogram).path()));
     ASSERT_TRUE(WriteWholeFile(otherKeogram, "made before") &&
                 WriteWholeFile(otherSheet, "made before"));
 
-    SetClock(kDay, 23, 50);
+    SetClock(kWorkerDay, 23, 50);
     Start();
     ASSERT_TRUE(WaitForPasses(1));
-    EXPECT_EQ(written, (std::vector<std::pair<QString, QDate>>{{cam, kDay.addDays(-2)}}));
-    EXPECT_FALSE(HasDaySummary(images, cam, kDay));
+    EXPECT_EQ(written, (std::vector<std::pair<QString, QDate>>{{cam, kWorkerDay.addDays(-2)}}));
+    EXPECT_FALSE(HasDaySummary(images, cam, kWorkerDay));
 
-    SetClock(kDay.addDays(1), 0, 6);
+    SetClock(kWorkerDay.addDays(1), 0, 6);
     ASSERT_TRUE(WaitForPasses(2));
-    SetClock(kDay.addDays(2), 0, 6);
+    SetClock(kWorkerDay.addDays(2), 0, 6);
     ASSERT_TRUE(WaitForPasses(3));
     EXPECT_EQ(passes, (std::vector<int>{1, 1, 0}));
-    EXPECT_EQ(written,
-              (std::vector<std::pair<QString, QDate>>{{cam, kDay.addDays(-2)}, {cam, kDay}}));
-    EXPECT_TRUE(HasDaySummary(images, cam, kDay));
-    EXPECT_FALSE(HasDaySummary(images, cam, kDay.addDays(-9)));
+    EXPECT_EQ(written, (std::vector<std::pair<QString, QDate>>{{cam, kWorkerDay.addDays(-2)},
+                                                               {cam, kWorkerDay}}));
+    EXPECT_TRUE(HasDaySummary(images, cam, kWorkerDay));
+    EXPECT_FALSE(HasDaySummary(images, cam, kWorkerDay.addDays(-9)));
     EXPECT_EQ(ReadWholeFile(otherKeogram), "made before");
     // The damaged picture is named once.
     EXPECT_EQ(ErrorLines(QStringLiteral("TDaySummary.ReadPicture")), 1);
@@ -120,21 +114,21 @@ TEST_F(DaySummaryWorkerTest, WritesOnceAfterMidnightForTheDayBeforeAndTheMissedD
 TEST_F(DaySummaryWorkerTest, AFolderThatCannotBeMadeIsLoggedOnceAndTheThreadCarriesOn) {
     for (const char* camera : {"a", "b"})
         for (int back = 1; back <= 3; ++back)
-            Save(QLatin1String(camera), At(kDay.addDays(-back), 9, 0), picture);
+            Save(QLatin1String(camera), DayTime(kWorkerDay.addDays(-back), 9, 0), picture);
     // A file where the folder should be: no mode lets even root make it.
     const QString blocked = images + QLatin1Char('/') + DaySummaryFolderName();
     ASSERT_TRUE(WriteWholeFile(blocked, "not a folder"));
 
-    SetClock(kDay, 12, 0);
+    SetClock(kWorkerDay, 12, 0);
     Start();
     ASSERT_TRUE(WaitForPasses(1));
-    SetClock(kDay.addDays(1), 0, 6);
+    SetClock(kWorkerDay.addDays(1), 0, 6);
     ASSERT_TRUE(WaitForPasses(2));
     EXPECT_EQ(passes, (std::vector<int>{0, 0}));
     EXPECT_EQ(ErrorLines(QStringLiteral("TDaySummary.Write")), 1);
 
     ASSERT_TRUE(QFile::remove(blocked));
-    SetClock(kDay.addDays(2), 0, 6);
+    SetClock(kWorkerDay.addDays(2), 0, 6);
     ASSERT_TRUE(WaitForPasses(3));
     // Days 7, 8 and 9 of both cameras; day 10 had no pictures.
     EXPECT_EQ(passes.back(), 6);
