@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace {
 constexpr qint64 kSecondsPerHour = 3600;
@@ -20,6 +22,12 @@ constexpr qint64 kSheetReach = 30 * 60;
 qint64 SecondsOfDay(TDateTime time) {
     const QTime clock = DateTimeToQDateTime(time).time();
     return clock.msecsSinceStartOfDay() / 1000;
+}
+
+// Threads reading the pictures of a day's keogram: the cores there are, at most four, so that the
+// program's other threads keep some.
+unsigned SliceThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
 // Reads each picture at most once and tells each one skipped once.
@@ -55,22 +63,61 @@ private:
     std::set<std::filesystem::path> FSkipped;
 };
 
+// Of one picture, read on a thread of the pool.
+struct TSliceOfPicture {
+    std::optional<TPictureSlice> Slice;
+    QString Error; // why it was skipped
+};
+
+// The pictures are read a few at a time: they are independent, and each is read and scanned on
+// its own; their skips are told afterwards, in order, on the calling thread.
+std::vector<TSliceOfPicture> ReadSlices(const std::vector<TStoredPicture>& pictures,
+                                        const TDayReader& reader, bool& cancelled) {
+    std::vector<TSliceOfPicture> slices(pictures.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stopped{false};
+    const auto work = [&] {
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            if (stopped || reader.Cancelled()) {
+                stopped = true;
+                return;
+            }
+            TSavedPictureBytes file = ReadSavedPicture(pictures[i].Path);
+            if (!file.ok()) {
+                slices[i].Error = file.Gone ? QStringLiteral("the file is gone") : file.Error;
+                continue;
+            }
+            TPictureSlice slice = ReadPictureSlice(file.Bytes);
+            if (slice.ok())
+                slices[i].Slice = std::move(slice);
+            else
+                slices[i].Error = slice.Error;
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 1; t < SliceThreads(); ++t)
+            pool.emplace_back(work);
+        work();
+    }
+    cancelled = stopped;
+    return slices;
+}
+
 bool DrawKeogramOf(const std::vector<TStoredPicture>& pictures, TDayReader& reader,
                    TDaySummary& summary) {
+    bool cancelled = false;
+    std::vector<TSliceOfPicture> read = ReadSlices(pictures, reader, cancelled);
+    if (cancelled)
+        return false;
     std::vector<TKeogramPicture> slices;
     slices.reserve(pictures.size());
-    for (const TStoredPicture& picture : pictures) {
-        if (reader.Cancelled())
-            return false;
-        const std::optional<QByteArray> bytes = reader.Bytes(picture);
-        if (!bytes)
-            continue;
-        TPictureSlice slice = ReadPictureSlice(*bytes);
-        if (!slice.ok()) {
-            reader.Skip(picture, slice.Error);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!read[i].Slice) {
+            reader.Skip(pictures[i], read[i].Error);
             continue;
         }
-        slices.push_back({SecondsOfDay(picture.Time), std::move(slice)});
+        slices.push_back({SecondsOfDay(pictures[i].Time), std::move(*read[i].Slice)});
     }
     std::vector<qint64> seconds;
     for (const TKeogramPicture& slice : slices)

@@ -15,7 +15,8 @@ struct TDaySummaryParts {
 };
 
 struct TDaySummaryCallbacks {
-    // Asked before each picture; true ends the work with nothing made.
+    // Asked before each picture, from the threads that read the pictures (several at once);
+    // true ends the work with nothing made.
     std::function<bool()> Cancelled;
     // A picture left out, with the reason (not a regular file, a link, too large, damaged); once
     // for each.
@@ -40,6 +41,7 @@ int UsualInterval(const std::vector<qint64>& secondsOfDay);
 // Whether camera has any picture on the agency day. camera must be a checked camera folder name.
 bool HasPicturesOn(const QString& imageFolder, const QString& camera, QDate day);
 
-// camera must be a checked camera folder name. Runs on the calling thread, any thread.
+// camera must be a checked camera folder name. Runs on the calling thread, any thread, reading the
+// keogram's pictures on a few threads of its own.
 TDaySummary MakeDaySummary(const QString& imageFolder, const QString& camera, QDate day,
                            TDaySummaryParts parts, const TDaySummaryCallbacks& callbacks = {});
