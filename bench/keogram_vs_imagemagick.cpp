@@ -83,8 +83,7 @@ BENCHMARK(FullDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 void KeogramAndCurve(benchmark::State& state) {
     const TDay& day = Day();
     for (auto _ : state) {
-        const TDaySummary summary =
-            MakeDaySummary(day.Folder.path(), kCamera, kDay, {true, false});
+        const TDaySummary summary = MakeDaySummary(day.Folder.path(), kCamera, kDay, {true, false});
         if (summary.Keogram.Strip.width() != kPictures) {
             state.SkipWithError("the keogram does not hold every picture");
             return;
