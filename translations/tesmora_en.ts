@@ -73,6 +73,28 @@
         </message>
     </context>
     <context>
+        <name>TDaySummaryView</name>
+        <message>
+            <source>読み込み中…</source>
+            <translation>Loading…</translation>
+        </message>
+        <message>
+            <source>クリックするとその時刻の画像を開きます</source>
+            <translation>Click to open the picture of that time</translation>
+        </message>
+        <message>
+            <source>キーグラムを読み込めません</source>
+            <translation>Cannot read the keogram</translation>
+        </message>
+    </context>
+    <context>
+        <name>TDaySummaryWorker</name>
+        <message>
+            <source>日別: %1 の %2 のまとめを作成しました</source>
+            <translation>Days: made the summary of %1 for %2</translation>
+        </message>
+    </context>
+    <context>
         <name>TFeedLine</name>
         <message>
             <source>【訓練】</source>
@@ -227,6 +249,30 @@ Are you sure?</translation>
             <translation>All pictures in %1 will be deleted.
 </translation>
         </message>
+        <message>
+            <source>日別</source>
+            <translation>Days</translation>
+        </message>
+        <message>
+            <source>日ごとのまとめ（キーグラム）を表示</source>
+            <translation>Show the summaries of each day (keograms)</translation>
+        </message>
+        <message>
+            <source>日別のまとめはまだありません</source>
+            <translation>No day summaries yet</translation>
+        </message>
+        <message>
+            <source>%1 日分</source>
+            <translation>%1 days</translation>
+        </message>
+        <message>
+            <source>この時間帯の画像はありません</source>
+            <translation>No picture at this time</translation>
+        </message>
+        <message>
+            <source>%1 の画像はもう保存されていません</source>
+            <translation>The picture of %1 is no longer kept</translation>
+        </message>
     </context>
     <context>
         <name>TFileManagerViewerForm</name>
@@ -335,6 +381,17 @@ Free: %1 MB</translation>
         <message>
             <source>yyyy/MM/dd hh:mm</source>
             <translation>yyyy-MM-dd hh:mm</translation>
+        </message>
+    </context>
+    <context>
+        <name>TKeogram</name>
+        <message>
+            <source>明るさ 0–255</source>
+            <translation>brightness 0–255</translation>
+        </message>
+        <message>
+            <source>赤み 0–%1</source>
+            <translation>red excess 0–%1</translation>
         </message>
     </context>
     <context>

@@ -27,7 +27,8 @@ TInterfaceTexts::TInterfaceTexts(TLanguage language) : FLanguage(language) {
     }
     if (!loaded) {
         FComplete = false;
-        WriteErrorLog(QStringLiteral("TInterfaceTexts.Install"), missing + QStringLiteral(" not found"));
+        WriteErrorLog(QStringLiteral("TInterfaceTexts.Install"),
+                      missing + QStringLiteral(" not found"));
         return;
     }
     QCoreApplication::installTranslator(translator.get());

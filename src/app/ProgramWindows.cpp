@@ -9,6 +9,7 @@
 #include "bulletin/SokuhoWatcher.h"
 #include "camera/CatalogueLoader.h"
 #include "camera/OrvaneAccessFetcher.h"
+#include "common/ActivityLog.h"
 #include "common/ProgramFolders.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
@@ -21,6 +22,7 @@
 #include "gui/viewers/HistogramForm.h"
 #include "gui/viewers/LargeImageForm.h"
 #include "settings/Settings.h"
+#include "summary/DaySummaryWorker.h"
 
 #include <QLabel>
 
@@ -108,9 +110,16 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
         AlarmSound.get(), &TAlarmSound::SoundNotice, notices, [notices](const QString& text) {
             notices->Notify({TNoticeKind::SoundFailure, TOrvaneraForm::TrayTitle(), text, false});
         });
+    DaySummaries = std::make_unique<TDaySummaryWorker>();
+    QObject::connect(
+        DaySummaries.get(), &TDaySummaryWorker::Written,
+        [](const QString& camera, QDate day) { AddLog(DaySummaryLogText(camera, day)); });
+    DaySummaries->Start();
 }
 
 TProgramWindows::~TProgramWindows() {
+    // A pass under way ends after the picture it reads.
+    DaySummaries.reset();
     // A catalogue still on its way reaches no window any more; its request ends within a
     // second.
     CatalogueLoader.reset();

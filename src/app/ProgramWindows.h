@@ -2,7 +2,8 @@
 // The program's eight windows, the alarm and the watchers of the agency's bulletin page and XML
 // feed, made in their fixed order and joined to one another the way the running program needs
 // them: the menus that open windows, the settings dialog's "適用" buttons and snapping box, the
-// hourly archiver's next time on the dialog, and where the notices of the alarm go. They are
+// hourly archiver's next time on the dialog, and where the notices of the alarm go; and the thread
+// that writes the day summaries. They are
 // destroyed in the reverse order, the main window last, which saves the settings.
 #include <memory>
 
@@ -10,6 +11,7 @@ class TAlarm;
 class TAlarmSound;
 class TAnnouncedMemory;
 class TCatalogueLoader;
+class TDaySummaryWorker;
 class TFeedLink;
 class TFeedMemory;
 class TFeedMonitor;
@@ -55,4 +57,6 @@ public:
     std::unique_ptr<TFeedMonitor> FeedMonitor;
     // Its thread ends once the catalogue has come.
     std::unique_ptr<TCatalogueLoader> CatalogueLoader;
+    // Writes the day summaries shortly after the start and after every agency midnight.
+    std::unique_ptr<TDaySummaryWorker> DaySummaries;
 };

@@ -58,33 +58,51 @@ TDateTime ParseMinute(const QString& text) {
     return time;
 }
 
-// The options of --timelapse, gathered while reading and checked at the end.
-struct TTimelapseArguments {
-    bool Given = false;
-    QString Camera, From, To, Out, Fps, Images;
+// The options of --timelapse and --summary, gathered while reading and checked at the end.
+struct TCommandArguments {
+    bool Timelapse = false;
+    bool Summary = false;
+    QString Camera, SummaryCamera, From, To, Out, Fps, Images, Day;
     bool Levels = false;
     bool NoTime = false;
-    QString FirstOwnOption; // the first of its options, to name when --timelapse is missing
+    bool Sheet = false;
+    // The first option of either command alone, to name when it is used without it, and the
+    // first shared one.
+    QString FirstTimelapseOption, FirstSummaryOption, FirstSharedOption;
 
-    // Where the value of an option of the timelapse goes; null for another option.
+    // Where the value of an option of the commands goes; null for another option.
     QString* ValueOf(const QString& argument, const QString& name) {
         if (!argument.startsWith(QLatin1String("--")))
             return nullptr;
-        const std::array<std::pair<const char*, QString*>, 6> values = {{{"timelapse", &Camera},
-                                                                         {"from", &From},
-                                                                         {"to", &To},
-                                                                         {"out", &Out},
-                                                                         {"fps", &Fps},
-                                                                         {"images", &Images}}};
+        const std::array<std::pair<const char*, QString*>, 8> values = {
+            {{"timelapse", &Camera},
+             {"summary", &SummaryCamera},
+             {"from", &From},
+             {"to", &To},
+             {"out", &Out},
+             {"fps", &Fps},
+             {"images", &Images},
+             {"day", &Day}}};
         for (const auto& [option, target] : values)
             if (name == QLatin1String(option))
                 return target;
         return nullptr;
     }
+
+    // Notes an option other than the commands themselves.
+    void Saw(const QString& option) {
+        QString& first = option == QLatin1String("--day") || option == QLatin1String("--sheet")
+                             ? FirstSummaryOption
+                         : option == QLatin1String("--out") || option == QLatin1String("--images")
+                             ? FirstSharedOption
+                             : FirstTimelapseOption;
+        if (first.isEmpty())
+            first = option;
+    }
 };
 
 // The request of the arguments; an empty error when they are sound.
-TTimelapseRequest TimelapseRequestOf(const TTimelapseArguments& a, QString& error) {
+TTimelapseRequest TimelapseRequestOf(const TCommandArguments& a, QString& error) {
     TTimelapseRequest request;
     request.Camera = a.Camera;
     request.ImageFolder = a.Images;
@@ -116,6 +134,28 @@ TTimelapseRequest TimelapseRequestOf(const TTimelapseArguments& a, QString& erro
     return request;
 }
 
+// "YYYY-MM-DD"; an invalid date when the text is not one.
+QDate ParseDay(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return pattern.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
+}
+
+TDaySummaryRequest SummaryRequestOf(const TCommandArguments& a, QString& error) {
+    TDaySummaryRequest request;
+    request.Camera = a.SummaryCamera;
+    request.ImageFolder = a.Images;
+    request.Sheet = a.Sheet;
+    request.OutputPath = a.Out;
+    if (a.Day.isEmpty() || a.Out.isEmpty()) {
+        error = QStringLiteral("--summary needs --day and --out");
+        return request;
+    }
+    request.Day = ParseDay(a.Day);
+    if (const QString problem = DaySummaryRequestProblem(request); !problem.isEmpty())
+        error = QStringLiteral("--summary: ") + problem;
+    return request;
+}
+
 bool IsWebAddress(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() &&
@@ -132,27 +172,31 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
         options.Error = error;
         return options;
     };
-    TTimelapseArguments timelapse;
+    TCommandArguments commands;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const TArgument a = SplitArgument(argument);
-        if (QString* target = timelapse.ValueOf(argument, a.Name)) {
+        if (QString* target = commands.ValueOf(argument, a.Name)) {
             if (a.ValueAttached)
                 *target = a.Value;
             else if (i + 1 < arguments.size())
                 *target = arguments[++i];
             if (target->isEmpty())
                 return fail(QStringLiteral("--%1 needs a value").arg(a.Name));
-            if (target == &timelapse.Camera)
-                timelapse.Given = true;
-            else if (timelapse.FirstOwnOption.isEmpty())
-                timelapse.FirstOwnOption = QStringLiteral("--") + a.Name;
+            if (target == &commands.Camera)
+                commands.Timelapse = true;
+            else if (target == &commands.SummaryCamera)
+                commands.Summary = true;
+            else
+                commands.Saw(QStringLiteral("--") + a.Name);
             continue;
         }
-        if (argument == QLatin1String("--levels") || argument == QLatin1String("--no-time")) {
-            (argument == QLatin1String("--levels") ? timelapse.Levels : timelapse.NoTime) = true;
-            if (timelapse.FirstOwnOption.isEmpty())
-                timelapse.FirstOwnOption = argument;
+        if (argument == QLatin1String("--levels") || argument == QLatin1String("--no-time") ||
+            argument == QLatin1String("--sheet")) {
+            (argument == QLatin1String("--levels")    ? commands.Levels
+             : argument == QLatin1String("--no-time") ? commands.NoTime
+                                                      : commands.Sheet) = true;
+            commands.Saw(argument);
             continue;
         }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
@@ -182,14 +226,31 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
         options.Action = TStartOptions::TAction::PrintHelp;
     } else if (version) {
         options.Action = TStartOptions::TAction::PrintVersion;
-    } else if (timelapse.Given) {
+    } else if (commands.Timelapse && commands.Summary) {
+        return fail(QStringLiteral("--timelapse and --summary are two commands: one at a time"));
+    } else if (commands.Timelapse) {
+        if (!commands.FirstSummaryOption.isEmpty())
+            return fail(commands.FirstSummaryOption + QStringLiteral(" belongs to --summary"));
         QString error;
-        options.Timelapse = TimelapseRequestOf(timelapse, error);
+        options.Timelapse = TimelapseRequestOf(commands, error);
         if (!error.isEmpty())
             return fail(error);
         options.Action = TStartOptions::TAction::Timelapse;
-    } else if (!timelapse.FirstOwnOption.isEmpty()) {
-        return fail(timelapse.FirstOwnOption + QStringLiteral(" belongs to --timelapse"));
+    } else if (commands.Summary) {
+        if (!commands.FirstTimelapseOption.isEmpty())
+            return fail(commands.FirstTimelapseOption + QStringLiteral(" belongs to --timelapse"));
+        QString error;
+        options.Summary = SummaryRequestOf(commands, error);
+        if (!error.isEmpty())
+            return fail(error);
+        options.Action = TStartOptions::TAction::Summary;
+    } else if (!commands.FirstTimelapseOption.isEmpty()) {
+        return fail(commands.FirstTimelapseOption + QStringLiteral(" belongs to --timelapse"));
+    } else if (!commands.FirstSummaryOption.isEmpty()) {
+        return fail(commands.FirstSummaryOption + QStringLiteral(" belongs to --summary"));
+    } else if (!commands.FirstSharedOption.isEmpty()) {
+        return fail(commands.FirstSharedOption +
+                    QStringLiteral(" belongs to --timelapse or --summary"));
     }
     return options;
 }
@@ -200,6 +261,8 @@ QString StartOptionsUsage() {
         "Usage: tesmora [--agency URL] [--minimized]\n"
         "       tesmora --timelapse CAMERA --from \"YYYY-MM-DD hh:mm\" --to \"YYYY-MM-DD hh:mm\"\n"
         "               --out FILE [--fps N] [--levels] [--no-time] [--images DIR]\n"
+        "       tesmora --summary CAMERA --day YYYY-MM-DD --out FILE.png [--sheet]\n"
+        "               [--images DIR]\n"
         "       tesmora --help | --version\n"
         "\n"
         "Keeps the volcano camera pictures of the Japan Meteorological Agency on the desktop.\n"
@@ -225,7 +288,20 @@ QString StartOptionsUsage() {
         "  --fps N        Frames per second, 1 to 60 (default 10).\n"
         "  --levels       Apply the automatic level correction to every frame.\n"
         "  --no-time      Leave out each picture's time in the lower right corner.\n"
-        "  --images DIR   The image folder (default: the one of the settings file).\n");
+        "  --images DIR   The image folder (default: the one of the settings file).\n"
+        "\n"
+        "Day summary (without a display):\n"
+        "  --summary CAMERA  Write the keogram of CAMERA's day --day (the agency's date, 00:00\n"
+        "                 to 23:59 Japan time) into FILE.png: the middle column of every saved\n"
+        "                 picture of the day side by side, with hour ticks, and under it each\n"
+        "                 picture's mean brightness and red excess. Ends with 0 when the file\n"
+        "                 is written, 1 when nothing could be written (no picture that day, a\n"
+        "                 folder that cannot be written) and 2 for a usage error. The program\n"
+        "                 itself writes both summaries of every camera's day shortly after\n"
+        "                 midnight into the image folder's 日別 folder.\n"
+        "  --day YYYY-MM-DD  The day.\n"
+        "  --sheet        Write the day sheet instead: the 24 hourly pictures in a 6 x 4 grid.\n"
+        "  --images DIR   As for --timelapse.\n");
 }
 
 QString StartOptionsUsageError(const QString& error) {

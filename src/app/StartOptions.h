@@ -2,6 +2,7 @@
 // The program's command line, read before any window system is touched, so that --help,
 // --version and a wrong option answer on a machine without a display.
 #include "common/ProgramFolders.h"
+#include "summary/DaySummaryRequest.h"
 #include "timelapse/TimelapseRequest.h"
 
 #include <QString>
@@ -13,6 +14,7 @@ struct TStartOptions {
         PrintHelp,    // print Usage() and end with 0
         PrintVersion, // print the version and end with 0
         Timelapse,    // write the timelapse of Timelapse and end, without a display
+        Summary,      // write the day summary of Summary and end, without a display
         Fail,         // print StartOptionsUsageError(Error) and end with 2
     };
     TAction Action = TAction::Run;
@@ -21,6 +23,8 @@ struct TStartOptions {
     // --timelapse: checked, with the format of its output file; ImageFolder empty for the one of
     // the settings.
     TTimelapseRequest Timelapse;
+    // --summary: checked; ImageFolder empty for the one of the settings.
+    TDaySummaryRequest Summary;
     QString Error;
 };
 

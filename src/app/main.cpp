@@ -3,6 +3,7 @@
 #include "app/InterfaceTexts.h"
 #include "app/ProgramWindows.h"
 #include "app/StartOptions.h"
+#include "app/SummaryCommand.h"
 #include "app/TerminationSignals.h"
 #include "app/TimelapseCommand.h"
 #include "camera/GetVolsList.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         return 2;
     case TStartOptions::TAction::Timelapse:
         return RunTimelapseCommand(argc, argv, options.Timelapse);
+    case TStartOptions::TAction::Summary:
+        return RunSummaryCommand(argc, argv, options.Summary);
     case TStartOptions::TAction::Run:
         break;
     }

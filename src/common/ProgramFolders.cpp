@@ -167,3 +167,17 @@ void UseProgramFolders(const TProgramFolders& folders) {
     for (const QString& problem : folders.Problems)
         WriteErrorLog(QStringLiteral("DecideProgramFolders"), problem);
 }
+
+QString OutputFileProblem(const QString& path) {
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.fileName().isEmpty())
+        return QStringLiteral("no file name");
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder").arg(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(folder);
+    if (!IsWritableFolder(folder))
+        return QStringLiteral("the folder %1 cannot be written").arg(folder);
+    return {};
+}

@@ -24,6 +24,9 @@ struct TProgramFolders {
 // A folder this user may create files in. Root may write into any folder, so a folder whose mode
 // grants nobody write permission counts as read-only for root too.
 bool IsWritableFolder(const QString& folder);
+// Why no file can be written at path (a file the user names for an export): its folder is missing
+// or not writable, or path is a folder. Empty when it can.
+QString OutputFileProblem(const QString& path);
 // An executable runs installed when its folder lies under /usr (root may write there, but an
 // installed program must not) or is not writable.
 bool IsInstalledProgram(const QString& executableFolder);

@@ -1,10 +1,9 @@
 #include "deletion/DeletePlan.h"
 
 #include "common/ErrorLog.h"
+#include "store/CameraFolderName.h"
 #include "store/DatedFolders.h"
-#include "store/EruptionFolder.h"
 #include "store/PictureNames.h"
-#include "store/SafeFileName.h"
 
 #include <QDir>
 #include <algorithm>
@@ -53,8 +52,8 @@ fs::path CleanTextPath(const QString& path) {
 
 TDeletePlan StartPlan(const QString& imageFolder, const QString& camera) {
     TDeletePlan plan;
-    // The eruption folder is no camera's: its copies are kept for good.
-    if (imageFolder.isEmpty() || !IsSafeFileName(camera) || camera == EruptionFolderName()) {
+    // The eruption folder and the day summaries are no camera's: they are kept for good.
+    if (imageFolder.isEmpty() || !IsCameraFolderName(camera)) {
         plan.Refusal = TDeleteRefusal::OutsideCamera;
         return plan;
     }

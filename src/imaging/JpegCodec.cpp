@@ -3,65 +3,16 @@
 // libjpeg reports errors by longjmp. Every function below that calls setjmp holds only plain C
 // data (reached through the state it is given), so no destructor is skipped by the jump; the
 // QImage and QByteArray live in the callers, above the jump.
-#include <csetjmp>
-#include <cstdio>
+#include "imaging/JpegErrorManager.h"
+
 #include <cstdlib>
-#include <jerror.h>
-#include <jpeglib.h>
 #include <memory>
 
 namespace {
 
-// A progressive file may carry any number of scans, each a full pass over the coefficients;
-// hostile files use that to make decoding take minutes.
-constexpr int kMaxScans = 500;
-
-struct TErrorManager {
-    jpeg_error_mgr Base; // first, so that libjpeg's pointer is also ours
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void failExit(j_common_ptr info) {
-    auto* err = reinterpret_cast<TErrorManager*>(info->err);
-    (*info->err->format_message)(info, err->Message);
-    std::longjmp(err->Jump, 1);
-}
-
-void emitMessage(j_common_ptr info, int level) {
-    if (level >= 0)
-        return;
-    // Data that end early would decode as grey filler: such a file counts as broken.
-    if (info->err->msg_code == JWRN_JPEG_EOF)
-        failExit(info);
-    ++info->err->num_warnings;
-}
-
-void outputNothing(j_common_ptr) {}
-
-void limitScans(j_common_ptr info) {
-    if (!info->is_decompressor)
-        return;
-    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > kMaxScans) {
-        auto* err = reinterpret_cast<TErrorManager*>(info->err);
-        std::snprintf(err->Message, sizeof err->Message, "JPEG file has more than %d scans",
-                      kMaxScans);
-        std::longjmp(err->Jump, 1);
-    }
-}
-
-void initErrorManager(TErrorManager& err) {
-    jpeg_std_error(&err.Base);
-    err.Base.error_exit = failExit;
-    err.Base.emit_message = emitMessage;
-    err.Base.output_message = outputNothing;
-    err.Message[0] = '\0';
-}
-
 struct TDecodeState {
     jpeg_decompress_struct Info{};
-    TErrorManager Err{};
+    TJpegErrorManager Err{};
     jpeg_progress_mgr Progress{};
     bool Cmyk = false;
     ~TDecodeState() { jpeg_destroy_decompress(&Info); }
@@ -82,12 +33,12 @@ int scaleDenomFor(JDIMENSION width, JDIMENSION height, int atLeastWidth, int atL
 // scaleDenom 0 picks the scale from the picture's size and atLeastWidth, atLeastHeight.
 bool readHeader(TDecodeState& s, const unsigned char* data, size_t size, int scaleDenom,
                 int atLeastWidth = 0, int atLeastHeight = 0) {
-    initErrorManager(s.Err);
+    InitJpegErrorManager(s.Err);
     s.Info.err = &s.Err.Base;
     if (setjmp(s.Err.Jump))
         return false;
     jpeg_create_decompress(&s.Info);
-    s.Progress.progress_monitor = limitScans;
+    s.Progress.progress_monitor = LimitJpegScans;
     s.Info.progress = &s.Progress;
     jpeg_mem_src(&s.Info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&s.Info, TRUE);
@@ -139,7 +90,7 @@ bool readPixels(TDecodeState& s, uchar* bits, qsizetype bytesPerLine) {
 
 struct TEncodeState {
     jpeg_compress_struct Info{};
-    TErrorManager Err{};
+    TJpegErrorManager Err{};
     unsigned char* Buffer = nullptr;
     unsigned long Size = 0;
     ~TEncodeState() {
@@ -149,7 +100,7 @@ struct TEncodeState {
 };
 
 bool writeJpeg(TEncodeState& s, const QImage& picture, int quality) {
-    initErrorManager(s.Err);
+    InitJpegErrorManager(s.Err);
     s.Info.err = &s.Err.Base;
     if (setjmp(s.Err.Jump))
         return false;
@@ -171,10 +122,6 @@ bool writeJpeg(TEncodeState& s, const QImage& picture, int quality) {
     return true;
 }
 
-QString messageOf(const TErrorManager& err, const char* fallback) {
-    return QString::fromLocal8Bit(err.Message[0] ? err.Message : fallback);
-}
-
 } // namespace
 
 TJpegDecodeResult DecodeJpeg(const QByteArray& bytes, int scaleDenom) {
@@ -192,7 +139,7 @@ TJpegDecodeResult decode(const unsigned char* data, size_t size, int scaleDenom,
     }
     const auto state = std::make_unique<TDecodeState>();
     if (!readHeader(*state, data, size, scaleDenom, atLeast.width(), atLeast.height())) {
-        result.Error = messageOf(state->Err, "JPEG header unreadable");
+        result.Error = JpegErrorText(state->Err, "JPEG header unreadable");
         return result;
     }
     // The stored size counts, not the scaled one: a reduced decode still reads every coefficient
@@ -216,7 +163,7 @@ TJpegDecodeResult decode(const unsigned char* data, size_t size, int scaleDenom,
         return result;
     }
     if (!readPixels(*state, picture.bits(), picture.bytesPerLine())) {
-        result.Error = messageOf(state->Err, "JPEG data unreadable");
+        result.Error = JpegErrorText(state->Err, "JPEG data unreadable");
         return result;
     }
     result.Picture = std::move(picture);

@@ -62,3 +62,7 @@ QString InterfaceMinuteFormat() {
 QString InterfaceSecondFormat() {
     return QCoreApplication::translate("TInterfaceLanguage", "yyyy/MM/dd hh:mm:ss");
 }
+
+QString InterfaceDateFormat() {
+    return InterfaceMinuteFormat().section(QLatin1Char(' '), 0, 0);
+}

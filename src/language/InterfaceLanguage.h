@@ -31,3 +31,5 @@ TLanguage ChooseLanguage(TLanguageChoice choice,
 // Japanese, "2026-12-15 14:02" in English (the catalogue's translation of the pattern).
 QString InterfaceMinuteFormat();
 QString InterfaceSecondFormat();
+// A date alone, as InterfaceMinuteFormat writes it: "2026/12/15", "2026-12-15".
+QString InterfaceDateFormat();

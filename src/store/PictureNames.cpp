@@ -1,5 +1,7 @@
 #include "store/PictureNames.h"
 
+#include "store/DaySummaryFolder.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,7 +21,7 @@ int Number(std::string_view digits) {
 }
 
 bool IsCameraName(std::string_view name) {
-    return !name.empty() && name != kEruptionFolderName;
+    return !name.empty() && name != kEruptionFolderName && name != kDaySummaryFolderName;
 }
 
 // Lengths of the dated folder names below a camera folder: year, month, day, hour.

@@ -19,9 +19,10 @@ TDateTime PictureNameTime(std::string_view name, bool anyCase);
 
 // names from the image folder down: camera, yyyy, MM, dd, [hh,] picture. The picture's time
 // when the names are one of the program's own pictures at its own place in a camera folder
-// (not the eruption folder); 0 otherwise.
+// (not the eruption folder, not the day summaries'); 0 otherwise.
 TDateTime ProgramPictureTime(std::span<const std::string> names);
 
-// names from the image folder down: a camera folder (not the eruption folder) followed by up to
+// names from the image folder down: a camera folder (not the eruption folder, not the day
+// summaries') followed by up to
 // four dated folder names (yyyy, MM, dd, hh). True for the camera folder itself too.
 bool IsDatedFolder(std::span<const std::string> names);

@@ -38,7 +38,7 @@ QDate DateOf(TDateTime time) {
 
 // Everything directly inside folder named as a picture of day and of the minute range, of any
 // kind: a link or a folder under such a name is read, and refused, as a picture.
-void AddPictures(const fs::path& folder, QDate day, qint64 fromMinute, qint64 toMinute,
+void AddPictures(const fs::path& folder, QDate day, qint64 fromMinute, qint64 toMinute, bool hourly,
                  std::vector<TStoredPicture>& pictures) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -47,7 +47,7 @@ void AddPictures(const fs::path& folder, QDate day, qint64 fromMinute, qint64 to
             continue;
         const qint64 minute = PictureMinute(time);
         if (DateOf(time) == day && minute >= fromMinute && minute <= toMinute)
-            pictures.push_back({it->path(), time});
+            pictures.push_back({it->path(), time, hourly});
     }
 }
 } // namespace
@@ -86,8 +86,8 @@ std::vector<TStoredPicture> TPictureRange::PicturesOfDay(int index) const {
     // The minute folders first: of a picture saved twice, the tile's copy is kept.
     for (const auto& [hour, hourFolder] : NumberedFolders(day.Folder, 2))
         if (hour <= 23)
-            AddPictures(hourFolder, day.Date, FFromMinute, FToMinute, pictures);
-    AddPictures(day.Folder, day.Date, FFromMinute, FToMinute, pictures);
+            AddPictures(hourFolder, day.Date, FFromMinute, FToMinute, false, pictures);
+    AddPictures(day.Folder, day.Date, FFromMinute, FToMinute, true, pictures);
 
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const TStoredPicture& a, const TStoredPicture& b) {

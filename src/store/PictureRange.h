@@ -17,7 +17,8 @@ qint64 PictureMinute(TDateTime time);
 struct TStoredPicture {
     // Whatever lies under a picture's name: the reading decides whether it is one.
     std::filesystem::path Path;
-    TDateTime Time = 0; // from the first 14 characters of the file name
+    TDateTime Time = 0;  // from the first 14 characters of the file name
+    bool Hourly = false; // the hourly archive's, in the day folder itself
 };
 
 // Finds the pictures day by day, so that a range of years is never held in memory at once.

@@ -1,8 +1,8 @@
 #include "store/SavedPictures.h"
 
 #include "dates/DateHelpers.h"
+#include "store/CameraFolderName.h"
 #include "store/DatedFolders.h"
-#include "store/EruptionFolder.h"
 
 #include <QDir>
 #include <algorithm>
@@ -15,9 +15,9 @@ QStringList CameraFolderNames(const QString& imageFolder,
         QDir(imageFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     std::vector<std::pair<int, QString>> keyed;
     keyed.reserve(static_cast<size_t>(names.size()));
-    // The eruption folder holds no camera's dated pictures.
+    // The eruption folder and the day summaries hold no camera's dated pictures.
     for (const QString& name : names)
-        if (name != EruptionFolderName())
+        if (IsCameraFolderName(name))
             keyed.emplace_back(volNo(name), name);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

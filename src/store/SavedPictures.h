@@ -18,7 +18,7 @@ using PFileListRec = TFileListRec*;
 
 // The camera folders directly inside imageFolder, by ascending catalogue number (volNo of the
 // folder's name); names the catalogue does not know (-1) come first. Equal numbers go by name.
-// The eruption folder is no camera's and is not among them.
+// The eruption folder and the day summaries' folder are no camera's and are not among them.
 QStringList CameraFolderNames(const QString& imageFolder,
                               const std::function<int(const QString&)>& volNo);
 

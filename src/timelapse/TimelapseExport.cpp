@@ -1,10 +1,13 @@
 #include "timelapse/TimelapseExport.h"
 
 #include "common/ErrorLog.h"
+#include "common/ProgramFolders.h"
 #include "imaging/JpegCodec.h"
 #include "store/PictureRange.h"
 #include "store/SavedPictureRead.h"
 #include "store/TreeWalk.h"
+#include "timelapse/SmoothedLevelFrames.h"
+#include "timelapse/TimelapseCaption.h"
 #include "timelapse/TimelapseFrame.h"
 #include "timelapse/TimelapsePartFile.h"
 #include "timelapse/TimelapseWriter.h"
@@ -100,6 +103,39 @@ std::unique_ptr<TTimelapseWriter> OpenWriter(const TTimelapseRequest& request, c
                                                    : OpenMp4Writer(path, size, request.Fps);
 }
 
+// Frames on their way to the writer: level-corrected over their neighbours when asked, then
+// captioned.
+class TFrameSink {
+public:
+    TFrameSink(const TTimelapseRequest& request, TTimelapseWriter& writer)
+        : FRequest(request), FWriter(writer), FLevels(request.Fps) {}
+
+    void Add(TTimelapseFrame frame) {
+        if (!FRequest.Levels) {
+            Write(std::move(frame));
+            return;
+        }
+        for (TTimelapseFrame& ready : FLevels.Push(std::move(frame)))
+            Write(std::move(ready));
+    }
+    void Finish() {
+        for (TTimelapseFrame& ready : FLevels.Flush())
+            Write(std::move(ready));
+        FWriter.Finish();
+    }
+
+private:
+    void Write(TTimelapseFrame frame) {
+        if (FRequest.Caption)
+            DrawTimelapseCaption(frame.Picture, TimelapseCaptionText(frame.Time));
+        FWriter.AddFrame(frame.Picture);
+    }
+
+    const TTimelapseRequest& FRequest;
+    TTimelapseWriter& FWriter;
+    TSmoothedLevelFrames FLevels;
+};
+
 TTimelapseResult Ended(TTimelapseResult result, TTimelapseResult::TStatus status,
                        const QString& error = {}) {
     result.Status = status;
@@ -116,7 +152,7 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
     try {
         if (const QString problem = TimelapseRequestProblem(request); !problem.isEmpty())
             return Ended(result, TStatus::Failed, problem);
-        if (const QString problem = TimelapseOutputProblem(request.OutputPath); !problem.isEmpty())
+        if (const QString problem = OutputFileProblem(request.OutputPath); !problem.isEmpty())
             return Ended(result, TStatus::Failed, problem);
 
         const TPictureRange source(request.ImageFolder, request.Camera, request.From, request.To);
@@ -137,6 +173,7 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
         // The part file before the writer: the writer closes the file before it goes.
         std::optional<TTimelapsePartFile> part;
         std::unique_ptr<TTimelapseWriter> writer;
+        std::optional<TFrameSink> sink;
         QSize size;
         int done = 0;
         reporter.StartFrames();
@@ -157,9 +194,9 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
                         size = picture.size();
                         part.emplace(request.OutputPath);
                         writer = OpenWriter(request, part->Path(), size);
+                        sink.emplace(request, *writer);
                     }
-                    writer->AddFrame(MakeTimelapseFrame(picture, size, frame.Time, request.Levels,
-                                                        request.Caption));
+                    sink->Add({ScaleTimelapseFrame(picture, size), frame.Time});
                     ++result.Frames;
                 }
                 reporter.Frame(++done, total);
@@ -167,7 +204,8 @@ TTimelapseResult RunTimelapseExport(const TTimelapseRequest& request,
         }
         if (!writer)
             return Ended(result, TStatus::NoFrames);
-        writer->Finish();
+        sink->Finish();
+        sink.reset();
         writer.reset();
         part->Commit();
         return Ended(result, TStatus::Done);

@@ -1,16 +1,18 @@
 #pragma once
 // One saved picture made into a timelapse frame.
 #include "common/DateTime.h"
+#include "imaging/LevelCorrection.h"
 
 #include <QImage>
 #include <QSize>
 
-// The picture scaled to size when it has another (smoothly), then, when asked, level-corrected
-// and captioned with time. Always Format_BGR888 of size.
-QImage MakeTimelapseFrame(const QImage& picture, QSize size, TDateTime time, bool levels,
-                          bool caption);
+// The picture scaled to size when it has another (smoothly); always Format_BGR888 of size.
+QImage ScaleTimelapseFrame(const QImage& picture, QSize size);
 
-// The automatic level correction for a picture of any size: the cut-off points come from the
-// picture as a 640 x 480 one (for such a picture exactly the correction of the tiles and
-// viewers), and the table is applied to every pixel. Takes a Format_BGR888 picture.
+// The automatic level correction's cut-off points for a picture of any size: they come from the
+// picture as a 640 x 480 one (for such a picture exactly those of the tiles and viewers).
+TLevelBounds AutoLevelBoundsAnySize(const QImage& picture);
+// The stretch between bounds on every pixel of a Format_BGR888 picture.
+void ApplyLevelBounds(QImage& picture, TLevelBounds bounds);
+// Both, for one picture alone.
 void AutoLevelsAnySize(QImage& picture);

@@ -1,9 +1,7 @@
 #include "timelapse/TimelapseRequest.h"
 
-#include "common/ProgramFolders.h"
-#include "store/EruptionFolder.h"
+#include "store/CameraFolderName.h"
 #include "store/PictureRange.h"
-#include "store/SafeFileName.h"
 
 #include <QFileInfo>
 
@@ -23,15 +21,12 @@ QString TimelapseExtension(TTimelapseFormat format) {
 }
 
 bool IsTimelapseCamera(const QString& camera) {
-    return IsSafeFileName(camera) && camera != EruptionFolderName();
+    return IsCameraFolderName(camera);
 }
 
 QString TimelapseRequestProblem(const TTimelapseRequest& request) {
-    if (const QString reason = UnsafeFileNameReason(request.Camera); !reason.isEmpty())
+    if (const QString reason = CameraFolderNameProblem(request.Camera); !reason.isEmpty())
         return QStringLiteral("camera: ") + reason;
-    if (request.Camera == EruptionFolderName())
-        return QStringLiteral("camera: %1 is the folder of the eruption bulletins")
-            .arg(EruptionFolderName());
     if (request.From <= 0 || request.To <= 0)
         return QStringLiteral("the range needs a from and a to time");
     if (PictureMinute(request.From) > PictureMinute(request.To))
@@ -40,19 +35,5 @@ QString TimelapseRequestProblem(const TTimelapseRequest& request) {
         return QStringLiteral("frames per second must be %1 to %2")
             .arg(kTimelapseMinFps)
             .arg(kTimelapseMaxFps);
-    return {};
-}
-
-QString TimelapseOutputProblem(const QString& path) {
-    const QFileInfo file(path);
-    if (path.isEmpty() || file.fileName().isEmpty())
-        return QStringLiteral("no file name");
-    if (file.isDir())
-        return QStringLiteral("%1 is a folder").arg(path);
-    const QString folder = file.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("the folder %1 does not exist").arg(folder);
-    if (!IsWritableFolder(folder))
-        return QStringLiteral("the folder %1 cannot be written").arg(folder);
     return {};
 }

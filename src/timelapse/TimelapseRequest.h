@@ -31,13 +31,10 @@ bool TimelapseFormatOfFile(const QString& path, TTimelapseFormat& format);
 QString TimelapseExtension(TTimelapseFormat format);
 
 // Whether a folder of the image folder can be a timelapse's camera: a checked folder name, and
-// not the eruption folder.
+// not the eruption folder or the day summaries'.
 bool IsTimelapseCamera(const QString& camera);
 
 // Why the camera, the range or the frame rate cannot be used; empty when they can. A camera name
-// is one folder of the image folder: no path separator, not "." or "..", not the eruption folder.
+// is one folder of the image folder: no path separator, not "." or "..", not the eruption folder
+// or the day summaries'.
 QString TimelapseRequestProblem(const TTimelapseRequest& request);
-
-// Why nothing can be written at path: its folder is missing or not writable, or path is a folder.
-// Empty when it can.
-QString TimelapseOutputProblem(const QString& path);

@@ -131,6 +131,7 @@ TEST_F(DeletePlanTest, BeforeTimeLeavesWhatOnlyLooksLikeAPictureOfTheCamera) {
         "camA/20161201090000.jpg",                    // in the camera folder itself
         "噴火/20161201_0900 桜島/20161201090000.jpg", // an eruption copy
         "噴火/2016/12/01/09/20161201090000.jpg",      // dated, but no camera's
+        "日別/2016/12/01/09/20161201090000.jpg",      // the day summaries' folder
     };
     for (const char* name : lookAlikes)
         Write(QString::fromUtf8(name), "x");
@@ -139,8 +140,9 @@ TEST_F(DeletePlanTest, BeforeTimeLeavesWhatOnlyLooksLikeAPictureOfTheCamera) {
     ExecuteDeletePlan(plan, QStringLiteral("Test.Delete"));
     for (const char* name : lookAlikes)
         EXPECT_TRUE(Exists(QString::fromUtf8(name))) << name;
-    EXPECT_EQ(PlanDeleteBefore(images.path(), QStringLiteral("噴火"), time + 10000).Refusal,
-              TDeleteRefusal::OutsideCamera);
+    for (const QString& folder : {QStringLiteral("噴火"), QStringLiteral("日別")})
+        EXPECT_EQ(PlanDeleteBefore(images.path(), folder, time + 10000).Refusal,
+                  TDeleteRefusal::OutsideCamera);
     EXPECT_EQ(PlanFolderDelete(images.path(), QStringLiteral("噴火"),
                                Path(QStringLiteral("噴火/20161201_0900 桜島")))
                   .Refusal,

@@ -34,14 +34,16 @@ const char* const kPictures[] = {
 
 // Never the rules' to delete, however old.
 const char* const kKept[] = {
-    "notes.txt",
-    "camA/2024/05/01/notes.txt",
+    "notes.txt", "camA/2024/05/01/notes.txt",
     "camA/2024/05/01/2024050100000.jpg",        // 13 digits
     "camA/2024/05/01/20240230120000.jpg",       // no such day
     "camA/2024/04/01/20240401000000.JPG",       // not the program's ".jpg"
     "camA/2024/04/02/03/20240402040000.jpg",    // in another hour's folder
     "camA/2024/04/02/extra/20240402000000.jpg", // not in a dated folder
     "噴火/20240501_1200 camB/20240501120000.jpg",
+    // The day summaries outlive the pictures they were made from.
+    "日別/camA/20240501_keogram.png", "日別/camA/20240501_sheet.png",
+    "日別/2024/05/01/20240501120000.jpg", // dated, but no camera's
 };
 
 // Folders that the removal of each of the oldest pictures leaves empty, the older ones gone.
@@ -233,8 +235,9 @@ TEST_F(RetentionTest, TheScanCountsEveryFileForTheDialog) {
     const TImageFolderScan scan = ScanImageFolder(images.path());
     EXPECT_EQ(scan.TotalBytes,
               static_cast<qint64>(std::size(kPictures) + std::size(kKept)) * kHalfMB);
-    // Every ".jpg" of any case, that is all but the two notes; links are not counted.
-    EXPECT_EQ(scan.TotalPictures, static_cast<int>(std::size(kPictures) + std::size(kKept)) - 2);
+    // Every ".jpg" of any case, that is all but the two notes and the two summaries; links are
+    // not counted.
+    EXPECT_EQ(scan.TotalPictures, static_cast<int>(std::size(kPictures) + std::size(kKept)) - 4);
     EXPECT_EQ(ScanImageFolder(app.file(QStringLiteral("missing"))).Complete, false);
 }
 

@@ -70,6 +70,9 @@ TEST_F(SavedPicturesTest, ListingFolderIsTheHourOrTheDayFolder) {
 TEST_F(SavedPicturesTest, CameraFoldersByCatalogueNumberUnknownNamesFirst) {
     for (const char* name : {"b", "a", "zz", "c", "unknown"})
         ASSERT_TRUE(QDir().mkpath(Folder(QLatin1String(name))));
+    // The program's own folders are no camera's.
+    for (const char* name : {"噴火", "日別"})
+        ASSERT_TRUE(QDir().mkpath(Folder(QString::fromUtf8(name))));
     Touch(QStringLiteral("file-not-a-folder"));
     const QMap<QString, int> catalogue{
         {QStringLiteral("a"), 310}, {QStringLiteral("b"), 101}, {QStringLiteral("c"), 204}};

@@ -63,7 +63,8 @@ TEST(StartOptions, HelpNamesEveryOptionAndWhatAgencyLeavesAlone) {
     const QString usage = StartOptionsUsage();
     for (const char* option :
          {"--agency URL", "--minimized", "--help", "--version", "--timelapse CAMERA", "--from",
-          "--to", "--out FILE", "--fps N", "--levels", "--no-time", "--images DIR"})
+          "--to", "--out FILE", "--fps N", "--levels", "--no-time", "--images DIR",
+          "--summary CAMERA", "--day YYYY-MM-DD", "--sheet"})
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(usage.contains(QStringLiteral("HomeURL")));
     EXPECT_TRUE(usage.contains(QStringLiteral("unchanged")));
@@ -169,4 +170,65 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TimelapseCase>& info) {
         return std::string(info.param.name);
     });
+
+struct SummaryCase {
+    const char* name;
+    QStringList arguments;
+    Action action;
+    bool sheet = false; // when read
+    QString images = {};
+    friend void PrintTo(const SummaryCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StartOptionsSummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(StartOptionsSummaryTest, ReadsAndChecksTheSummary) {
+    const SummaryCase& c = GetParam();
+    const TStartOptions options = ParseStartOptions(c.arguments);
+    ASSERT_EQ(options.Action, c.action) << options.Error.toStdString();
+    EXPECT_EQ(options.Error.isEmpty(), c.action != Action::Fail);
+    if (c.action != Action::Summary)
+        return;
+    const TDaySummaryRequest& r = options.Summary;
+    EXPECT_EQ(r.Camera, kAsamaCamera);
+    EXPECT_EQ(r.Day, QDate(2024, 5, 1));
+    EXPECT_EQ(r.OutputPath, QStringLiteral("/tmp/day.png"));
+    EXPECT_EQ(r.Sheet, c.sheet);
+    EXPECT_EQ(r.ImageFolder, c.images);
+}
+
+QStringList Summary(const QString& camera, QStringList more = {}) {
+    return QStringList{"--summary", camera, "--day", "2024-05-01", "--out", "/tmp/day.png"} + more;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartOptionsSummaryTest,
+    ::testing::Values(
+        SummaryCase{"Keogram", Summary(kAsamaCamera), Action::Summary},
+        SummaryCase{"SheetFromAFolder", Summary(kAsamaCamera, {"--sheet", "--images=/srv/pics"}),
+                    Action::Summary, true, "/srv/pics"},
+        SummaryCase{"CameraWithASeparator", Summary("a/b"), Action::Fail},
+        SummaryCase{"CameraDotDot", Summary(".."), Action::Fail},
+        SummaryCase{"DaySummariesFolder", Summary("日別"), Action::Fail},
+        SummaryCase{"EruptionFolder", Summary("噴火"), Action::Fail},
+        SummaryCase{"NoSuchDay",
+                    {"--summary", kAsamaCamera, "--day", "2024-02-30", "--out", "/tmp/day.png"},
+                    Action::Fail},
+        SummaryCase{
+            "DayWithATime",
+            {"--summary", kAsamaCamera, "--day", "2024-05-01 06:00", "--out", "/tmp/day.png"},
+            Action::Fail},
+        SummaryCase{
+            "WithoutDay", {"--summary", kAsamaCamera, "--out", "/tmp/day.png"}, Action::Fail},
+        SummaryCase{"NotPng",
+                    {"--summary", kAsamaCamera, "--day", "2024-05-01", "--out", "/tmp/d.jpg"},
+                    Action::Fail},
+        SummaryCase{"TimelapseOptionWithIt", Summary(kAsamaCamera, {"--fps", "5"}), Action::Fail},
+        SummaryCase{"WithTheTimelapse",
+                    Summary(kAsamaCamera) + Timelapse(kAsamaCamera, "/tmp/a.mp4"), Action::Fail},
+        SummaryCase{"SheetWithoutSummary", {"--sheet"}, Action::Fail},
+        SummaryCase{"SheetWithTheTimelapse", Timelapse(kAsamaCamera, "/tmp/a.mp4", {"--sheet"}),
+                    Action::Fail},
+        SummaryCase{"OutAlone", {"--out", "/tmp/day.png"}, Action::Fail}),
+    [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 } // namespace

@@ -3,9 +3,12 @@
 #include "camera/GetVolsList.h"
 #include "common/ErrorLog.h"
 #include "gui/browser/DateTimePanel.h"
+#include "gui/browser/DaySummaryView.h"
 #include "gui/browser/FileManagerViewerForm.h"
+#include "language/InterfaceLanguage.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "store/DaySummaryFolder.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -102,6 +105,15 @@ void TFileManagerForm::BuildWindow() {
     column->addWidget(BuildPanel3());
     BuildListView();
     column->addWidget(ListView1, 1);
+    FDailyView = new TDaySummaryView(right);
+    FDailyView->hide();
+    column->addWidget(FDailyView, 1);
+    connect(FDailyView, &TDaySummaryView::PictureRequested, this, [this](const QString& path) {
+        if (FViewer)
+            FViewer->ShowNow(path);
+    });
+    connect(FDailyView, &TDaySummaryView::PictureMissing, this,
+            &TFileManagerForm::DailyPictureMissing);
     StatusBar1 = new QStatusBar(right);
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
@@ -132,9 +144,12 @@ QWidget* TFileManagerForm::BuildPanel2() {
                           &TFileManagerForm::BtnEvery2minClick);
     BtnEvery60min = button(tr("1時間毎ファイルを選択"), QStringLiteral(":/FileEvery60min.png"),
                            &TFileManagerForm::BtnEvery60minClick);
+    BtnDaily = ToolBar1->addAction(tr("日別"));
+    BtnDaily->setToolTip(tr("日ごとのまとめ（キーグラム）を表示"));
+    connect(BtnDaily, &QAction::triggered, this, &TFileManagerForm::BtnDailyClick);
     auto* modes = new QActionGroup(this);
     modes->setExclusive(true);
-    for (QAction* mode : {BtnEvery2min, BtnEvery60min}) {
+    for (QAction* mode : {BtnEvery2min, BtnEvery60min, BtnDaily}) {
         mode->setCheckable(true);
         modes->addAction(mode);
     }
@@ -231,6 +246,9 @@ void TFileManagerForm::ClearFileList() {
 void TFileManagerForm::BtnDisplayClick() {
     ListView1->clear();
     ClearFileList();
+    FDailyView->Clear();
+    FDailyView->setVisible(FDaily);
+    ListView1->setVisible(!FDaily);
     // Until a folder is found, no listing is shown and no folder can be deleted.
     FShownFolder.clear();
     FShownCamera.clear();
@@ -240,6 +258,10 @@ void TFileManagerForm::BtnDisplayClick() {
     if (selected.isEmpty() || imageFolder.isEmpty())
         return;
     const QString camera = selected.first()->text();
+    if (FDaily) {
+        ShowDaily(imageFolder, camera);
+        return;
+    }
     const QString folder =
         ListingFolder(imageFolder, camera, FDateTimePanel->DateTime(), FEvery2min);
     if (!QFileInfo(folder).isDir())
@@ -284,12 +306,36 @@ void TFileManagerForm::ThumbnailReady(quint64 listing, int index, const TThumbna
 
 void TFileManagerForm::BtnEvery2minClick() {
     FEvery2min = true;
+    FDaily = false;
     BtnEvery2min->setChecked(true);
 }
 
 void TFileManagerForm::BtnEvery60minClick() {
     FEvery2min = false;
+    FDaily = false;
     BtnEvery60min->setChecked(true);
+}
+
+void TFileManagerForm::BtnDailyClick() {
+    FDaily = true;
+    BtnDaily->setChecked(true);
+}
+
+void TFileManagerForm::ShowDaily(const QString& imageFolder, const QString& camera) {
+    // The summaries are no folder of pictures to delete: the delete buttons stay as without one.
+    Edit1->setText(DaySummaryCameraFolder(imageFolder, camera));
+    FDailyView->ShowCamera(imageFolder, camera);
+    StatusBar1->showMessage(FDailyView->DayCount() == 0
+                                ? tr("日別のまとめはまだありません")
+                                : tr("%1 日分").arg(FDailyView->DayCount()));
+}
+
+void TFileManagerForm::DailyPictureMissing(TDateTime time) {
+    if (time == 0)
+        StatusBar1->showMessage(tr("この時間帯の画像はありません"));
+    else
+        StatusBar1->showMessage(tr("%1 の画像はもう保存されていません")
+                                    .arg(FormatDateTime(InterfaceMinuteFormat(), time)));
 }
 
 void TFileManagerForm::OpenSelected(bool setAutoLevels, bool autoLevels) {

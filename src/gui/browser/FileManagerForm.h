@@ -1,8 +1,9 @@
 #pragma once
 // The saved image browser "ファイル管理": the saved pictures of one camera, by hour (every-2-
 // minutes mode) or by day (every-60-minutes mode), as thumbnails captioned with their time,
-// oldest first. Opens a picture in the saved image viewer; deletes a folder or everything of a
-// camera before a time; writes a camera's pictures as a timelapse.
+// oldest first, or the camera's days by their keograms ("日別" mode). Opens a picture in the saved
+// image viewer; deletes a folder or everything of a camera before a time; writes a camera's
+// pictures as a timelapse.
 #include "browser/DeleteWorker.h"
 #include "browser/ThumbnailWorker.h"
 #include "gui/timelapse/TimelapseDialog.h"
@@ -24,6 +25,7 @@ class QSplitter;
 class QStatusBar;
 class QToolBar;
 class TDateTimePanel;
+class TDaySummaryView;
 class TFileManagerViewerForm;
 class TGetVolsList;
 
@@ -60,6 +62,9 @@ public:
     void BtnDisplayClick();
     void BtnEvery2minClick();
     void BtnEvery60minClick();
+    // "日別": the days of the selected camera with their keograms; a click on a keogram opens the
+    // picture of that time in the viewer.
+    void BtnDailyClick();
     // "このフォルダを削除": the folder of the listing shown, after a question; disabled while
     // no listing is shown.
     void BtnDeleteThisFolderClick();
@@ -79,6 +84,8 @@ public:
 
     TDateTimePanel* DateTimePanel() const { return FDateTimePanel.get(); }
     bool Every2min() const { return FEvery2min; }
+    bool Daily() const { return FDaily; }
+    TDaySummaryView* DailyView() const { return FDailyView; }
     const std::vector<TFileListRec>& FileList() const { return FFileList; }
     // Thumbnails of the current listing not made yet.
     int ThumbnailsPending() const { return FThumbnailsPending; }
@@ -93,6 +100,7 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QAction* BtnEvery2min = nullptr;
     QAction* BtnEvery60min = nullptr;
+    QAction* BtnDaily = nullptr;
     QAction* BtnDisplay = nullptr;
     QAction* BtnDeleteThisFolder = nullptr;
     QAction* BtnDeleteFoldersBefore = nullptr;
@@ -125,6 +133,8 @@ private:
     void GetFiles(const QString& folder);
     void ThumbnailReady(quint64 listing, int index, const TThumbnailResult& result);
     void OpenSelected(bool setAutoLevels, bool autoLevels);
+    void ShowDaily(const QString& imageFolder, const QString& camera);
+    void DailyPictureMissing(TDateTime time);
 
     void StartDelete(TDeleteKind kind, const QString& target, TDeleteWorker::TPlanJob job);
     void DeletePlanned(const TDeletePlan& plan);
@@ -141,6 +151,8 @@ private:
     std::vector<TFileListRec> FFileList;
     QPixmap FDefaultIcon;
     bool FEvery2min = true;
+    bool FDaily = false;
+    TDaySummaryView* FDailyView = nullptr;
     // The folder of the listing shown, its camera and its mode; empty while no listing is
     // shown (the folder line may still name an earlier one).
     QString FShownFolder;
