@@ -6,10 +6,13 @@
 #include "alarm/NoticeCentre.h"
 #include "app/AlarmLinks.h"
 #include "app/FeedLink.h"
+#include "app/InterfaceTexts.h"
+#include "app/WebLink.h"
 #include "bulletin/SokuhoWatcher.h"
 #include "camera/CatalogueLoader.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/ProgramFolders.h"
+#include "dates/AgencyTime.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
 #include "gui/browser/FileManagerForm.h"
@@ -20,6 +23,8 @@
 #include "gui/strip/SelectVolForm.h"
 #include "gui/viewers/HistogramForm.h"
 #include "gui/viewers/LargeImageForm.h"
+#include "settings/Settings.h"
+#include "web/WebService.h"
 
 #include <QLabel>
 
@@ -97,6 +102,13 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
                      &TFeedMonitor::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoFormRequested, sokuho,
                      [sokuho] { BringUp(*sokuho); });
+    // The web page follows the strip, the bulletins and the alarm from the start on.
+    Web = std::make_unique<TWebService>(
+        StartLanguage(), [] { return Settings().ImageFolder.get(); },
+        [] { return DateTimeToQDateTime(AgencyNow()).date(); });
+    WebLink = std::make_unique<TWebLink>(*Web, *main, *sokuhoWatcher, *Notices);
+    FeedLink->SetWeb(Web.get());
+    options->SetWebService(Web.get(), StartWebPage(*Web, MainForm->Ini()));
     // A bulletin sound that cannot sound is told through the centre.
     TNoticeCentre* notices = Notices.get();
     QObject::connect(
@@ -109,10 +121,14 @@ TProgramWindows::~TProgramWindows() {
     // A catalogue still on its way reaches no window any more; its request ends within a
     // second.
     CatalogueLoader.reset();
+    // Nothing reaches the web page any more; its server ends before the centre its visits go to.
+    WebLink.reset();
     // The tiles live until the main window goes, last: they must not reach the windows after.
     MainForm->SetTileParts(nullptr, nullptr, {});
     FeedMonitor.reset();
     FeedLink.reset();
+    OptionsForm->SetWebService(nullptr);
+    Web.reset();
     SokuhoForm.reset();
     SokuhoWatcher.reset();
     Alarm.reset();

@@ -127,6 +127,7 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
     TStartOptions options;
     bool help = false;
     bool version = false;
+    bool webUrl = false;
     const auto fail = [&](const QString& error) {
         options.Action = TStartOptions::TAction::Fail;
         options.Error = error;
@@ -161,6 +162,8 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
             version = true;
         } else if (argument == QLatin1String("--minimized")) {
             options.Minimized = true;
+        } else if (argument == QLatin1String("--web-url")) {
+            webUrl = true;
         } else if (argument.startsWith(QLatin1String("--")) && a.Name == QLatin1String("agency")) {
             QString value = a.Value;
             if (!a.ValueAttached) {
@@ -182,6 +185,10 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
         options.Action = TStartOptions::TAction::PrintHelp;
     } else if (version) {
         options.Action = TStartOptions::TAction::PrintVersion;
+    } else if (webUrl && (timelapse.Given || !timelapse.FirstOwnOption.isEmpty())) {
+        return fail(QStringLiteral("--web-url goes alone, without --timelapse"));
+    } else if (webUrl) {
+        options.Action = TStartOptions::TAction::WebUrl;
     } else if (timelapse.Given) {
         QString error;
         options.Timelapse = TimelapseRequestOf(timelapse, error);
@@ -199,6 +206,7 @@ QString StartOptionsUsage() {
         "Usage: tesmora [--agency URL] [--minimized]\n"
         "       tesmora --timelapse CAMERA --from \"YYYY-MM-DD hh:mm\" --to \"YYYY-MM-DD hh:mm\"\n"
         "               --out FILE [--fps N] [--levels] [--no-time] [--images DIR]\n"
+        "       tesmora --web-url\n"
         "       tesmora --help | --version\n"
         "\n"
         "Keeps the volcano camera pictures of the Japan Meteorological Agency on the desktop.\n"
@@ -211,6 +219,9 @@ QString StartOptionsUsage() {
         "                 written back unchanged at the end, also when changed in the settings\n"
         "                 dialog during the run.\n"
         "  --minimized    Start hidden, with the tray icon shown.\n"
+        "  --web-url      Print the address of the strip's web page with its key, for the\n"
+        "                 settings in use, and end (without a display); exit code 1 when the\n"
+        "                 web server is not enabled or has no key yet.\n"
         "  -h, --help     Print this text and end.\n"
         "  -v, --version  Print the version and end.\n"
         "\n"

@@ -13,6 +13,7 @@ struct TStartOptions {
         PrintHelp,    // print Usage() and end with 0
         PrintVersion, // print the version and end with 0
         Timelapse,    // write the timelapse of Timelapse and end, without a display
+        WebUrl,       // print the web page's address with its key and end, without a display
         Fail,         // print Error and Usage() and end with 2
     };
     TAction Action = TAction::Run;

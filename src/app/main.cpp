@@ -5,6 +5,7 @@
 #include "app/StartOptions.h"
 #include "app/TerminationSignals.h"
 #include "app/TimelapseCommand.h"
+#include "app/WebUrlCommand.h"
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
 #include "common/FreeMemory.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         return 2;
     case TStartOptions::TAction::Timelapse:
         return RunTimelapseCommand(argc, argv, options.Timelapse);
+    case TStartOptions::TAction::WebUrl:
+        return RunWebUrlCommand(argc, argv);
     case TStartOptions::TAction::Run:
         break;
     }

@@ -29,7 +29,7 @@ const QString kOptionsSection = QStringLiteral("OptionsForm");
 constexpr int kOptionsWidth = 442;
 constexpr int kOptionsHeight = 307;
 constexpr int kBottomPanelHeight = 35;
-constexpr int kTabWidth = 87;
+constexpr int kTabWidth = 73;
 
 // A warning under the dialog's title that does not hold up the dialog (the test play tells
 // through it from the sound player's callback).
@@ -60,6 +60,7 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TAlarmSound& sound, TOption
     PageControl1->addTab(TabSheet4 = BuildImageTab(), tr("画像"));
     PageControl1->addTab(TabSheet5 = BuildSokuhoTab(), tr("噴火速報"));
     PageControl1->addTab(TabSheet3 = BuildNetworkTab(), tr("ネットワーク"));
+    PageControl1->addTab(TabSheet6 = BuildWebTab(), tr("スマホで見る"));
     PageControl1->addTab(TabSheet2 = BuildLogTab(), tr("ログ"));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             &TOrvaneOptionsForm::PageControl1Change);
@@ -104,8 +105,8 @@ void TOrvaneOptionsForm::ShowSettings() {
     CheckBox1->setChecked(s.DeleteImageFolderOnQuit);
     CheckBox2->setChecked(s.HourlyImages);
     CheckBox7->setChecked(s.SmallBitmapAutoLevels);
-    LanguageBox->setCurrentIndex(std::max(
-        0, LanguageBox->findData(LanguageChoiceText(LanguageChoiceOf(s.Language)))));
+    LanguageBox->setCurrentIndex(
+        std::max(0, LanguageBox->findData(LanguageChoiceText(LanguageChoiceOf(s.Language)))));
     HomeURLBox->setText(s.HomeURL);
     ImageURLBox->setText(s.ImageURL);
     AccessIntervalBox->SetPosition(s.AccessInterval);
@@ -129,13 +130,17 @@ void TOrvaneOptionsForm::ShowSettings() {
     FeedBox->setChecked(s.FeedEnabled);
     FeedIntervalBox->SetPosition(s.FeedInterval);
     ShowRetentionSettings();
+    ShowWebSettings();
 }
 
 void TOrvaneOptionsForm::Button3Click() {
-    // SmallBitmapAutoLevels, ImageFolder and LastDateTime keep their values; the layout and the
-    // poller take the defaults on their "適用".
+    // SmallBitmapAutoLevels, ImageFolder and LastDateTime keep their values; the layout, the
+    // poller and the web server take the defaults on their "適用".
     ResetSettingsToDefaults(Settings());
     ShowSettings();
+    WebEnabledBox->setChecked(false);
+    WebPortBox->setValue(kDefaultWebPort);
+    WebListenBox->setCurrentIndex(0);
 }
 
 void TOrvaneOptionsForm::PageControl1Change(int index) {
