@@ -1,6 +1,10 @@
 #include "web/WebEvents.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,27 +15,54 @@ const std::string kStreamPing = ": ping\n\n";
 
 } // namespace
 
-TWebEventStream::TWebEventStream(std::size_t maxQueued) : FMaxQueued(maxQueued) {
+TWebEventStream::TWebEventStream(std::size_t maxQueued)
+    : FMaxQueued(maxQueued), FWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     FQueued.push_back(kStreamOpening);
 }
 
-bool TWebEventStream::Next(std::string& text, std::chrono::milliseconds ping) {
-    std::unique_lock lock(FLock);
-    FWake.wait_for(lock, ping, [this] { return FClosed || !FQueued.empty(); });
-    if (FClosed)
-        return false;
-    if (FQueued.empty()) {
-        text = kStreamPing;
-        return true;
+TWebEventStream::~TWebEventStream() {
+    if (FWakeFd >= 0)
+        close(FWakeFd);
+}
+
+void TWebEventStream::Wake() const {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(FWakeFd, &one, sizeof one);
+}
+
+bool TWebEventStream::Next(std::string& text, std::chrono::milliseconds ping, int peer) {
+    const auto deadline = std::chrono::steady_clock::now() + ping;
+    for (;;) {
+        {
+            std::lock_guard lock(FLock);
+            if (FClosed || FWakeFd < 0)
+                return false;
+            if (!FQueued.empty()) {
+                text = std::move(FQueued.front());
+                FQueued.pop_front();
+                // Whatever else has come goes out in the same write.
+                while (!FQueued.empty()) {
+                    text += FQueued.front();
+                    FQueued.pop_front();
+                }
+                return true;
+            }
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            text = kStreamPing;
+            return true;
+        }
+        pollfd fds[2] = {{FWakeFd, POLLIN, 0}, {peer, POLLIN | POLLRDHUP, 0}};
+        const int ready = poll(fds, peer >= 0 ? 2 : 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (peer >= 0 && fds[1].revents != 0)
+            return false;
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(FWakeFd, &count, sizeof count);
     }
-    text = std::move(FQueued.front());
-    FQueued.pop_front();
-    // Whatever else has come goes out in the same write.
-    while (!FQueued.empty()) {
-        text += FQueued.front();
-        FQueued.pop_front();
-    }
-    return true;
 }
 
 void TWebEventStream::Push(const std::string& text) {
@@ -46,7 +77,7 @@ void TWebEventStream::Push(const std::string& text) {
         else
             FQueued.push_back(text);
     }
-    FWake.notify_one();
+    Wake();
 }
 
 void TWebEventStream::Close() {
@@ -54,7 +85,7 @@ void TWebEventStream::Close() {
         std::lock_guard lock(FLock);
         FClosed = true;
     }
-    FWake.notify_one();
+    Wake();
 }
 
 std::uint64_t TWebEventHub::Generation() const {

@@ -16,6 +16,10 @@ const std::string kKeyCookie = "tesmora_key";
 const std::string kKeyCookieAttributes = "; Path=/; HttpOnly; SameSite=Strict; Max-Age=34560000";
 constexpr int kMaxRequestsPerConnection = 1000;
 
+// The socket of the connection this worker serves: cpp-httplib runs the routes and the replies
+// on it, and an event stream watches it for its browser going.
+thread_local int tServedSocket = -1;
+
 // The value of the cookie name in the request's Cookie headers; null when it has none.
 std::optional<std::string> CookieValue(const httplib::Request& req, const std::string& name) {
     const auto range = req.headers.equal_range("Cookie");
@@ -68,6 +72,7 @@ public:
     // Requests on stream until the peer closes, the idle time runs out or the server stops.
     void Serve(TWebStream& stream) {
         static const std::string tooLarge = WebClosingReply(431, "Request Header Fields Too Large");
+        tServedSocket = stream.socket();
         for (int served = 0; served < kMaxRequestsPerConnection; ++served) {
             const auto wait = served == 0 ? FLimits.IdleTimeout : FLimits.KeepAliveIdle;
             switch (stream.WaitForHead(FLimits.MaxHeadBytes, wait)) {
@@ -174,10 +179,11 @@ void TWebServer::Impl::Dispatch(const httplib::Request& req, TWebTarget target,
         const auto ping = Limits.EventPing;
         res.set_header("Cache-Control", "no-store");
         res.set_chunked_content_provider(
-            "text/event-stream", [stream, ping](std::size_t, httplib::DataSink& sink) {
+            "text/event-stream",
+            [stream, ping, peer = tServedSocket](std::size_t, httplib::DataSink& sink) {
                 std::string text;
                 // A closed stream ends the reply and its connection; the browser reconnects.
-                return stream->Next(text, ping) && sink.write(text.data(), text.size());
+                return stream->Next(text, ping, peer) && sink.write(text.data(), text.size());
             });
         return;
     }
