@@ -54,8 +54,14 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TAlarmSound& sound, TOption
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 0, kOptionsWidth, kOptionsHeight - kBottomPanelHeight);
+    // Six names in 442 pixels: the tabs drop the style's own padding, which would cut the
+    // longest names short, and draw their frame themselves.
     PageControl1->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { width: %1px; }").arg(kTabWidth));
+        QStringLiteral("QTabBar::tab { width: %1px; padding: 3px 0px; border: 1px solid "
+                       "palette(mid); border-bottom: none; background: palette(button); }"
+                       "QTabBar::tab:selected { background: palette(window); }"
+                       "QTabBar::tab:!selected { margin-top: 2px; }")
+            .arg(kTabWidth - 2));
     PageControl1->addTab(TabSheet1 = BuildBasicTab(), tr("基本"));
     PageControl1->addTab(TabSheet4 = BuildImageTab(), tr("画像"));
     PageControl1->addTab(TabSheet5 = BuildSokuhoTab(), tr("噴火速報"));

@@ -94,6 +94,7 @@ void TOrvaneOptionsForm::ShowWebState() {
         hasKey ? WebServerUrl(WebServerHost(config.Lan, addresses), config.Port, config.Key)
                : QString();
     WebAddressBox->setText(url);
+    WebAddressBox->setToolTip(url);
     WebAddressBox->setCursorPosition(0);
     WebNewKeyButton->setEnabled(hasKey);
     const QImage code = url.isEmpty() ? QImage() : QrCodeImage(url, 1);
