@@ -24,6 +24,8 @@ public:
     TTestSocket& operator=(const TTestSocket&) = delete;
 
     bool Connected() const { return FFd >= 0; }
+    // The peer closed the connection (or reset it).
+    bool Closed() const { return FClosed; }
     bool Send(std::string_view bytes);
     // Reads until what came holds needle, the peer closes or timeout passes; returns all read.
     const std::string& ReadUntil(std::string_view needle, std::chrono::milliseconds timeout);
