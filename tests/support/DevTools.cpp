@@ -194,10 +194,12 @@ QString TDevTools::OpenPage() {
     return session;
 }
 
-QJsonValue TDevTools::Evaluate(const QString& session, const QString& expression) {
-    const QJsonObject result = Call(
-        "Runtime.evaluate",
-        {{"expression", expression}, {"awaitPromise", true}, {"returnByValue", true}}, session);
+QJsonValue TDevTools::Evaluate(const QString& session, const QString& expression,
+                               std::chrono::milliseconds timeout) {
+    const QJsonObject result =
+        Call("Runtime.evaluate",
+             {{"expression", expression}, {"awaitPromise", true}, {"returnByValue", true}}, session,
+             timeout);
     if (result.contains("exceptionDetails"))
         throw std::runtime_error(
             "script failed: " +
@@ -205,6 +207,7 @@ QJsonValue TDevTools::Evaluate(const QString& session, const QString& expression
     return result["result"].toObject()["value"];
 }
 
-void TDevTools::WaitUntil(const QString& session, const QString& condition) {
-    Evaluate(session, kUntilScript.arg(condition));
+void TDevTools::WaitUntil(const QString& session, const QString& condition,
+                          std::chrono::milliseconds timeout) {
+    Evaluate(session, kUntilScript.arg(condition), timeout);
 }

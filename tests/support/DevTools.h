@@ -36,11 +36,14 @@ public:
     QString OpenPage();
     // Opens url in the page of session and waits for its load event.
     void Navigate(const QString& session, const QString& url);
-    // The value of expression in the page, a promise's once it settles; throws on an exception.
-    QJsonValue Evaluate(const QString& session, const QString& expression);
+    // The value of expression in the page, a promise's once it settles; throws on an exception
+    // or when it has not settled within timeout.
+    QJsonValue Evaluate(const QString& session, const QString& expression,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Returns once condition (a JavaScript expression) holds, tested again after every change of
     // the document, so nothing polls (a picture's loading is no change: await its load event).
-    void WaitUntil(const QString& session, const QString& condition);
+    void WaitUntil(const QString& session, const QString& condition,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 private:
     // Reads until a whole message has come; false when it was an event (kept in FEvents).
