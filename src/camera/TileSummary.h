@@ -8,6 +8,7 @@
 struct TTileSummary {
     QString Camera;
     TDateTime Newest = 0; // the newest saved picture's time (agency time); 0 for none
+    QString NewestFile;   // and its file, where the program saved it
     // The lines of a tile without pictures ("接続中…", "接続できません" and its reason) or the
     // badge of one with pictures ("更新なし 45分"), as drawn; empty for none.
     QString State;

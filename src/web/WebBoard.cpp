@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,6 +125,17 @@ bool TWebBoard::Shows(const QString& camera) const {
     std::lock_guard lock(FLock);
     return std::any_of(FTiles.begin(), FTiles.end(),
                        [&](const TTileSummary& tile) { return tile.Camera == camera; });
+}
+
+QString TWebBoard::NewestFile(const QString& camera, TDateTime time) const {
+    const auto second = [](TDateTime t) {
+        return std::llround(t * 24 * 60 * 60);
+    };
+    std::lock_guard lock(FLock);
+    for (const TTileSummary& tile : FTiles)
+        if (tile.Camera == camera && tile.Newest > 0 && second(tile.Newest) == second(time))
+            return tile.NewestFile;
+    return {};
 }
 
 QByteArray TWebBoard::TilesJson(const QString& timeFormat) const {

@@ -47,6 +47,9 @@ public:
 
     // The camera is one of the tiles.
     bool Shows(const QString& camera) const;
+    // The file of the picture of camera at time when it is a tile's newest (the live page asks
+    // for those most), where the program saved it; empty otherwise.
+    QString NewestFile(const QString& camera, TDateTime time) const;
 
     // {"tiles": [...]}: camera, time (yyyyMMddhhmmss, empty for none), shown (the time as
     // timeFormat writes it), picture and page (addresses), state, level, levelText, levelColor.

@@ -16,9 +16,9 @@ const std::string kKeyCookie = "tesmora_key";
 const std::string kKeyCookieAttributes = "; Path=/; HttpOnly; SameSite=Strict; Max-Age=34560000";
 constexpr int kMaxRequestsPerConnection = 1000;
 
-// The socket of the connection this worker serves: cpp-httplib runs the routes and the replies
-// on it, and an event stream watches it for its browser going.
-thread_local int tServedSocket = -1;
+// The connection this worker serves: cpp-httplib runs the routes and the replies on it, and an
+// event stream sends each event at once and watches its socket for the browser going.
+thread_local TWebStream* tServed = nullptr;
 
 // The value of the cookie name in the request's Cookie headers; null when it has none.
 std::optional<std::string> CookieValue(const httplib::Request& req, const std::string& name) {
@@ -72,7 +72,7 @@ public:
     // Requests on stream until the peer closes, the idle time runs out or the server stops.
     void Serve(TWebStream& stream) {
         static const std::string tooLarge = WebClosingReply(431, "Request Header Fields Too Large");
-        tServedSocket = stream.socket();
+        tServed = &stream;
         for (int served = 0; served < kMaxRequestsPerConnection; ++served) {
             const auto wait = served == 0 ? FLimits.IdleTimeout : FLimits.KeepAliveIdle;
             switch (stream.WaitForHead(FLimits.MaxHeadBytes, wait)) {
@@ -94,6 +94,8 @@ public:
                 // A body is never read, so what follows the head is no next request.
                 unread = req.method != "GET" && req.method != "HEAD";
             });
+            if (!stream.Flush())
+                return;
             // After a head that could not be parsed (400, 414) nothing on it can be trusted.
             if (ok && (unread || !parsed))
                 stream.Linger();
@@ -180,10 +182,11 @@ void TWebServer::Impl::Dispatch(const httplib::Request& req, TWebTarget target,
         res.set_header("Cache-Control", "no-store");
         res.set_chunked_content_provider(
             "text/event-stream",
-            [stream, ping, peer = tServedSocket](std::size_t, httplib::DataSink& sink) {
+            [stream, ping, served = tServed](std::size_t, httplib::DataSink& sink) {
                 std::string text;
                 // A closed stream ends the reply and its connection; the browser reconnects.
-                return stream->Next(text, ping, peer) && sink.write(text.data(), text.size());
+                return served->Flush() && stream->Next(text, ping, served->socket()) &&
+                       sink.write(text.data(), text.size());
             });
         return;
     }

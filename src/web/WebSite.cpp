@@ -2,7 +2,6 @@
 
 #include "store/PictureLookup.h"
 #include "store/PictureRange.h"
-#include "store/SavedPictureRead.h"
 #include "web/WebFields.h"
 
 #include <QFile>
@@ -112,10 +111,11 @@ private:
         const std::optional<TDateTime> time = WebTimeField(request.Field("time"));
         if (!camera || !time)
             return TWebReply::NotFound();
-        const auto path = FindSavedPicture(FSources.ImageFolder(), *camera, *time);
-        if (!path)
-            return TWebReply::NotFound();
-        TSavedPictureBytes picture = ReadSavedPicture(*path);
+        // A tile's newest picture is read where the program saved it, others are looked up.
+        const QString newest = FSources.Board->NewestFile(*camera, *time);
+        TSavedPictureBytes picture =
+            newest.isEmpty() ? ReadSavedPictureOf(FSources.ImageFolder(), *camera, *time)
+                             : ReadSavedPicture(newest);
         if (!picture.ok())
             return TWebReply::NotFound();
         return Reply(std::move(picture.Bytes), "image/jpeg", true);

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +14,8 @@ constexpr std::size_t kStreamReadChunk = 4096;
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
 constexpr std::chrono::seconds kLingerTime{1};
 constexpr std::size_t kLingerBytes = 64 * 1024;
+constexpr std::size_t kSmallWrite = 4096;
+constexpr std::size_t kPendingLimit = 16 * 1024;
 
 void WebSocketAddress(const sockaddr_storage& address, std::string& ip, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -146,28 +149,57 @@ ssize_t TWebStream::read(char* ptr, size_t size) {
 }
 
 ssize_t TWebStream::write(const char* ptr, size_t size) {
+    if (FBroken)
+        return -1;
+    // A reply's head and small pieces wait for what follows, so that a reply goes out in one
+    // send; a large piece takes them along.
+    if (size <= kSmallWrite && FPending.size() + size <= kPendingLimit) {
+        FPending.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    if (!SendAll(FPending, std::string_view(ptr, size)))
+        return -1;
+    FPending.clear();
+    return static_cast<ssize_t>(size);
+}
+
+bool TWebStream::Flush() {
+    if (FPending.empty())
+        return !FBroken;
+    const bool sent = SendAll(FPending, {});
+    FPending.clear();
+    return sent;
+}
+
+bool TWebStream::SendAll(std::string_view first, std::string_view second) {
     const auto deadline = std::chrono::steady_clock::now() + FTimeouts.Write;
-    while (!FBroken) {
-        const ssize_t sent = send(FSocket, ptr, size, MSG_NOSIGNAL);
-        if (sent >= 0)
-            return sent;
+    while (!FBroken && (!first.empty() || !second.empty())) {
+        iovec parts[2] = {{const_cast<char*>(first.data()), first.size()},
+                          {const_cast<char*>(second.data()), second.size()}};
+        msghdr message{};
+        message.msg_iov = first.empty() ? parts + 1 : parts;
+        message.msg_iovlen = first.empty() || second.empty() ? 1 : 2;
+        const ssize_t sent = sendmsg(FSocket, &message, MSG_NOSIGNAL);
+        if (sent >= 0) {
+            auto done = static_cast<std::size_t>(sent);
+            const std::size_t fromFirst = std::min(done, first.size());
+            first.remove_prefix(fromFirst);
+            second.remove_prefix(done - fromFirst);
+            continue;
+        }
         if (errno == EINTR)
             continue;
         if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(POLLOUT, deadline) == TWait::Ready)
             continue;
         FBroken = true;
     }
-    return -1;
+    return !FBroken;
 }
 
 bool TWebStream::WriteAll(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t sent = write(text.data(), text.size());
-        if (sent < 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
+    const bool sent = SendAll(FPending, text);
+    FPending.clear();
+    return sent;
 }
 
 void TWebStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -26,8 +26,11 @@ public:
     // Waits up to wait until the buffered bytes hold a whole request head of at most maxBytes.
     // Closed: the peer closed, the time ran out, the server stops or the socket failed.
     THead WaitForHead(std::size_t maxBytes, std::chrono::milliseconds wait);
-    // Writes all of text (a reply of the server's own); false when it could not.
+    // Writes what waits and all of text (a reply of the server's own); false when it could not.
     bool WriteAll(std::string_view text);
+    // Sends the small writes that wait for more: at the end of a reply, and before an event
+    // stream waits. False when the connection failed.
+    bool Flush();
     // Ends the sending side and reads away what the peer still sends, for a moment, before the
     // socket is closed: closing with unread bytes resets the connection, and the peer may lose
     // the last answer.
@@ -47,6 +50,8 @@ private:
     TWait WaitFor(short events, std::chrono::steady_clock::time_point deadline) const;
     // Appends what the socket has to the buffer, waiting for it until deadline.
     bool Fill(std::chrono::steady_clock::time_point deadline);
+    // Sends first, then second, in as few sends as the socket takes them.
+    bool SendAll(std::string_view first, std::string_view second);
     std::size_t Buffered() const { return FBuffer.size() - FStart; }
 
     const int FSocket;
@@ -56,6 +61,7 @@ private:
     std::size_t FStart = 0;   // the first byte not yet read
     std::size_t FScanned = 0; // bytes after FStart already searched for a head's end
     bool FBroken = false;
+    std::string FPending; // written, not yet sent
     std::string FRemoteAddress;
     int FRemotePort = 0;
     std::string FLocalAddress;

@@ -4,26 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <arpa/inet.h>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-unsigned short FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof where;
-    unsigned short port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&where), &length) == 0)
-        port = ntohs(where.sin_port);
-    close(fd);
-    return port;
-}
 
 TWebProgram::~TWebProgram() {
     Stop();

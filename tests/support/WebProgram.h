@@ -11,9 +11,6 @@
 #include <QTemporaryDir>
 #include <string>
 
-// A port of 127.0.0.1 that was free a moment ago.
-unsigned short FreeLoopbackPort();
-
 class TWebProgram {
 public:
     // Ends the program with SIGTERM when it still runs.

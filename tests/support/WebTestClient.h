@@ -47,3 +47,6 @@ private:
 std::string GetRequest(const std::string& target, const std::string& headerLines = {});
 // Sends request on a new connection from the address from and reads the answer to its end.
 TRawReply Exchange(unsigned short port, const std::string& request, const char* from = "127.0.0.1");
+
+// A port of 127.0.0.1 that was free a moment ago.
+unsigned short FreeLoopbackPort();

@@ -2,15 +2,20 @@
 // missing connection between them fails.
 #include "AgencySim.h"
 #include "TestSupport.h"
+#include "WebTestClient.h"
+#include "alarm/NoticeCentre.h"
 #include "app/ProgramWindows.h"
 #include "camera/GetVolsList.h"
+#include "common/ActivityLog.h"
 #include "feed/FeedMonitor.h"
 #include "gui/browser/FileManagerForm.h"
 #include "gui/bulletin/FunkaSokuhoForm.h"
 #include "gui/settings/OrvaneOptionsForm.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
+#include "settings/Password.h"
 #include "settings/Settings.h"
+#include "web/WebService.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,6 +47,9 @@ protected:
         Settings().FeedEnabled = true;
         Settings().SnapScreen = true;
         Settings().FrameColor = 0xFF2020;
+        Settings().WebEnabled = false;
+        Settings().WebKey = QString();
+        SetPasswordKeyFile(QString());
     }
 
     TempAppPath app;
@@ -128,4 +136,49 @@ TEST_F(ProgramWindowsTest, AStalledCameraListHoldsNeitherTheWindowsNorTheLastRun
     EXPECT_TRUE(strip.CatalogueReady());
     EXPECT_EQ(strip.Frame(0)->VolName(), SimCameraName(1));
     EXPECT_TRUE(strip.EmptyHint().isEmpty()) << "a tile is open";
+}
+
+// The web page switched on in the settings file starts with the program and follows the strip's
+// tiles and the alarm; a browser that comes in with the key is written to the activity log.
+TEST_F(ProgramWindowsTest, TheWebPageStartsWithTheProgramAndFollowsTheStripAndTheAlarm) {
+    windows->MainForm->close();
+    windows.reset();
+    SetPasswordKeyFile(app.file(QStringLiteral("key/password.key")));
+    const unsigned short port = FreeLoopbackPort();
+    ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")),
+                               (QStringLiteral("[Frame]\r\nLastVols=") + SimCameraName(1) +
+                                QStringLiteral(",\r\n[Web]\r\nEnabled=1\r\nPort=%1\r\n").arg(port))
+                                   .toUtf8()));
+    windows = std::make_unique<TProgramWindows>(volsList);
+    ASSERT_TRUE(windows->Web->Running());
+    const std::string key = Settings().WebKey.get().toStdString();
+    EXPECT_TRUE(ReadWholeFile(app.file(QStringLiteral("Tesmora.ini"))).contains("[Web]"))
+        << "the key made at the start is stored at once";
+    TTestSocket events(port);
+    events.Send("GET /events HTTP/1.1\r\nHost: x\r\nCookie: tesmora_key=" + key + "\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows->Web->EventStreams() == 1; }, kWaitMs));
+
+    TOrvaneraForm& strip = *windows->MainForm;
+    strip.SetStartInterval(10);
+    strip.show();
+    const std::string camera = SimCameraName(1).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return events.ReadUntil(camera, std::chrono::milliseconds(10)).find(camera) !=
+                   std::string::npos;
+        },
+        kWaitMs))
+        << "the opened tile reaches the page";
+    windows->Notices->Notify({TNoticeKind::EruptionBulletin, QStringLiteral("噴火速報"),
+                              QStringLiteral("浅間山"), true});
+    EXPECT_NE(events.ReadUntil("event: alarm", std::chrono::seconds(10)).find("event: alarm"),
+              std::string::npos);
+
+    EXPECT_EQ(Exchange(port, GetRequest("/?key=" + key)).Status, 303);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !TheActivityLog().lines().isEmpty() &&
+                   TheActivityLog().lines().back().contains(QStringLiteral("127.0.0.1"));
+        },
+        kWaitMs));
 }

@@ -66,13 +66,14 @@ TEST(WebBoard, ThePageAndTheFeedAreListedTogetherNewestFirstAndCut) {
 
 TEST(WebBoard, OnlyARealChangeOfTheTilesOrLevelsIsTold) {
     TWebBoard board;
-    const std::vector<TTileSummary> tiles = {{QStringLiteral("浅間山（追分）"), 1.5, {}, {}, 0}};
+    const std::vector<TTileSummary> tiles = {
+        {QStringLiteral("浅間山（追分）"), 1.5, {}, {}, {}, 0}};
     EXPECT_TRUE(board.SetTiles(tiles));
     EXPECT_FALSE(board.SetTiles(tiles));
     EXPECT_TRUE(board.Shows(QStringLiteral("浅間山（追分）")));
     EXPECT_FALSE(board.Shows(QStringLiteral("浅間山")));
     EXPECT_TRUE(board.SetTiles(
-        {{QStringLiteral("浅間山（追分）"), 1.5, QStringLiteral("更新なし 31分"), {}, 0}}));
+        {{QStringLiteral("浅間山（追分）"), 1.5, {}, QStringLiteral("更新なし 31分"), {}, 0}}));
 
     TAlertLevels levels;
     levels[QStringLiteral("桜島")] = {QStringLiteral("レベル３"), 3, {}, {}, {}, 0};

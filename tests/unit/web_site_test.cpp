@@ -55,7 +55,7 @@ protected:
                         Images + QStringLiteral("/") + kShown +
                             QStringLiteral("/2024/05/01/12/20240501124000_304.jpg")));
 
-        Board.SetTiles({{kShown, 0, {}, {}, 0}, {kLinked, 0, {}, {}, 0}});
+        Board.SetTiles({{kShown, 0, {}, {}, {}, 0}, {kLinked, 0, {}, {}, {}, 0}});
         TWebSiteSources sources{&Board, MakeWebTexts(TLanguage::Japanese),
                                 [this] { return Images; },
                                 [] {
@@ -171,7 +171,7 @@ TEST_F(WebSiteTest, ADaysPicturesAreListedInOrderWithTheirAddresses) {
 }
 
 TEST_F(WebSiteTest, TheCameraPageIsInTheInterfacesLanguageWithItsDaysAround) {
-    Board.SetTiles({{QStringLiteral("<b>&\"x"), 0, {}, {}, 0}});
+    Board.SetTiles({{QStringLiteral("<b>&\"x"), 0, {}, {}, {}, 0}});
     const TRawReply page = Get("/camera?name=%3Cb%3E%26%22x&day=2024-03-01");
     ASSERT_EQ(page.Status, 200);
     EXPECT_EQ(page.Header("content-type"), "text/html; charset=utf-8");
@@ -192,7 +192,7 @@ TEST_F(WebSiteTest, TheApiTellsTheTilesTheBulletinsAndTheLevels) {
     TDateTime newest = 0;
     ASSERT_TRUE(TryEncodeDateTime(2024, 5, 1, 12, 34, 0, 0, newest));
     Board.SetTiles(
-        {{kShown, newest, QStringLiteral("更新なし 45分"), QStringLiteral("レベル２"), 2}});
+        {{kShown, newest, {}, QStringLiteral("更新なし 45分"), QStringLiteral("レベル２"), 2}});
     const QJsonObject tile = GetJson("/api/tiles")["tiles"].toArray()[0].toObject();
     EXPECT_EQ(tile["camera"].toString(), kShown);
     EXPECT_EQ(tile["time"].toString(), QStringLiteral("20240501123400"));
@@ -200,7 +200,8 @@ TEST_F(WebSiteTest, TheApiTellsTheTilesTheBulletinsAndTheLevels) {
     EXPECT_EQ(tile["level"].toInt(), 2);
     EXPECT_EQ(tile["levelColor"].toString(), AlertLevelColor(2).name());
     EXPECT_EQ(QByteArray::fromStdString(Get(tile["picture"].toString().toStdString()).Body),
-              ReadWholeFile(HourPicture));
+              ReadWholeFile(HourPicture))
+        << "read where the program saved it";
     EXPECT_EQ(Get(tile["page"].toString().toStdString()).Status, 200);
 
     Board.SetPageRows({{QStringLiteral("浅間山"),
