@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,17 +25,17 @@ constexpr int kBrowsers = 20;
 constexpr int kSimIntervalSeconds = 86400; // no new picture during the run
 constexpr int kSettleMs = 10000;
 
-// The time the process's threads spent on a processor, in nanoseconds (the scheduler's count,
-// finer than the clock ticks of /proc/pid/stat).
-double CpuNs(qint64 pid) {
+// The time each thread of the process spent on a processor, in nanoseconds, by thread id (the
+// scheduler's count, finer than the clock ticks of /proc/pid/stat).
+std::map<QString, double> ThreadNs(qint64 pid) {
     const QString base = QStringLiteral("/proc/%1/task").arg(pid);
-    double total = 0;
+    std::map<QString, double> threads;
     for (const QString& task : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        total += ReadProc(base + QLatin1Char('/') + task + QStringLiteral("/schedstat"))
-                     .split(' ')
-                     .value(0)
-                     .toDouble();
-    return total;
+        threads[task] = ReadProc(base + QLatin1Char('/') + task + QStringLiteral("/schedstat"))
+                            .split(' ')
+                            .value(0)
+                            .toDouble();
+    return threads;
 }
 
 double RssMb(qint64 pid) {
@@ -44,11 +45,18 @@ double RssMb(qint64 pid) {
 
 // The share of a core the process used over a window of seconds.
 double IdleShare(qint64 pid, int seconds) {
-    const double before = CpuNs(pid);
+    const std::map<QString, double> before = ThreadNs(pid);
     QElapsedTimer window;
     window.start();
     QThread::sleep(seconds);
-    return (CpuNs(pid) - before) / double(window.nsecsElapsed());
+    const double elapsed = double(window.nsecsElapsed());
+    // A thread that started in the window counts from nothing.
+    double used = 0;
+    for (const auto& [thread, ns] : ThreadNs(pid)) {
+        const auto was = before.find(thread);
+        used += ns - (was == before.end() ? 0.0 : was->second);
+    }
+    return used / elapsed;
 }
 
 int Fail(const char* text) {

@@ -151,11 +151,21 @@ httplib::Server::HandlerResponse TWebServer::Impl::Handle(const httplib::Request
         res.status = 401;
         break;
     case TWebVerdict::KeyAccepted: {
-        res.status = 303;
         res.set_header("Set-Cookie", kKeyCookie + "=" + *queryKey + kKeyCookieAttributes);
         std::erase_if(target->Query, [](const auto& field) { return field.first == kKeyField; });
-        res.set_header("Location", WebTargetText(*target));
+        const std::string clean = WebTargetText(*target);
         res.set_header("Cache-Control", "no-store");
+        if (req.get_header_value("Sec-Fetch-Site") == "cross-site") {
+            // Opened from another site's link, a browser would not send a SameSite=Strict cookie
+            // on the redirected request; the page's own refresh is a same-site one.
+            res.status = 200;
+            res.set_content(
+                "<!doctype html><meta http-equiv=\"refresh\" content=\"0; url=" + clean + "\">",
+                "text/html; charset=utf-8");
+        } else {
+            res.status = 303;
+            res.set_header("Location", clean);
+        }
         Tell(TWebVisit::KeyAccepted, req.remote_addr);
         break;
     }

@@ -104,4 +104,33 @@ TEST(WebBrowser, WithoutTheKeyThePageShowsNothingOfTheStrip) {
     EXPECT_TRUE(program.Stop());
 }
 
+// A link to the address on another site's page (127.0.0.1 and a data: page are different sites):
+// the key's SameSite=Strict cookie is not sent on a redirect that another site started, so the
+// page comes in through a refresh of its own.
+TEST(WebBrowser, OpenedFromAnotherSitesLinkThePageComesIn) {
+    const std::string chromium = TDevTools::FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "no chromium on PATH";
+    AgencySim sim;
+    ASSERT_GT(sim.Start(), 0);
+    TWebProgram program;
+    ASSERT_NO_FATAL_FAILURE(
+        program.Start(QString::fromStdString(sim.BaseUrl()), {SimCameraName(7)}));
+    QTemporaryDir profile;
+    TDevTools browser(chromium, profile.path().toStdString());
+    const QString page = browser.OpenPage();
+    browser.Navigate(
+        page, QStringLiteral("data:text/html,<a id=link href='%1'>Tesmora</a>").arg(program.Url()));
+    // Clicked after the call returns, so that the navigation does not end the call itself.
+    browser.Evaluate(page,
+                     QStringLiteral("setTimeout(() => document.getElementById('link').click())"));
+    browser.WaitForEvent(QStringLiteral("Page.loadEventFired"), page); // the refresh
+    browser.WaitForEvent(QStringLiteral("Page.loadEventFired"), page); // the page
+    EXPECT_TRUE(browser.Evaluate(page, QStringLiteral("document.getElementById('tiles') !== null"))
+                    .toBool());
+    EXPECT_EQ(browser.Evaluate(page, QStringLiteral("location.href")).toString(),
+              QStringLiteral("http://127.0.0.1:%1/").arg(program.Port()));
+    EXPECT_TRUE(program.Stop());
+}
+
 } // namespace

@@ -173,6 +173,20 @@ TEST_F(WebServerTest, KeyInTheAddressSetsTheCookieAndIsDroppedFromIt) {
     EXPECT_EQ(visits[0], std::pair(TWebVisit::KeyAccepted, std::string("127.0.0.1")));
 }
 
+TEST_F(WebServerTest, OpenedFromAnotherSiteTheKeyIsTakenByARefreshOfThePagesOwn) {
+    const TRawReply reply = Get("/echo?camera=a&key=" + Key, "Sec-Fetch-Site: cross-site\r\n");
+    EXPECT_EQ(reply.Status, 200);
+    const std::string cookie = reply.Header("set-cookie");
+    EXPECT_EQ(cookie.substr(0, cookie.find(';')), "tesmora_key=" + Key);
+    EXPECT_NE(cookie.find("; SameSite=Strict"), std::string::npos);
+    EXPECT_NE(reply.Body.find("<meta http-equiv=\"refresh\" content=\"0; url=/echo?camera=a\">"),
+              std::string::npos)
+        << reply.Body;
+    EXPECT_EQ(reply.Body.find(Key), std::string::npos);
+    ExpectSecurityHeaders(reply);
+    EXPECT_EQ(Get("/?key=" + Key, "Sec-Fetch-Site: none\r\n").Status, 303);
+}
+
 TEST_F(WebServerTest, EveryAnswerCarriesTheSecurityHeaders) {
     struct TCase {
         int Status;
