@@ -63,8 +63,14 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     SokuhoWatcher = std::make_unique<TSokuhoWatcher>();
     // The last window.
     SokuhoForm = std::make_unique<TFunkaSokuhoForm>(MainForm->Ini(), *SokuhoWatcher);
+    // The web page follows the strip, the bulletins, the levels and the alarm from the start on.
+    Web = std::make_unique<TWebService>(
+        StartLanguage(), [] { return Settings().ImageFolder.get(); },
+        [] { return DateTimeToQDateTime(AgencyNow()).date(); });
+    WebLink = std::make_unique<TWebLink>(*Web, *MainForm, *SokuhoWatcher, *Notices);
     FeedLink =
         std::make_unique<TFeedLink>(*MainForm, SelectVolForm.get(), *SokuhoForm, *Alarm, *Notices);
+    FeedLink->SetWeb(Web.get());
     // Its first poll comes a few seconds after the start when the feed is on.
     FeedMonitor = std::make_unique<TFeedMonitor>(*FeedMemory, *FeedLink);
 
@@ -102,12 +108,7 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
                      &TFeedMonitor::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoFormRequested, sokuho,
                      [sokuho] { BringUp(*sokuho); });
-    // The web page follows the strip, the bulletins and the alarm from the start on.
-    Web = std::make_unique<TWebService>(
-        StartLanguage(), [] { return Settings().ImageFolder.get(); },
-        [] { return DateTimeToQDateTime(AgencyNow()).date(); });
-    WebLink = std::make_unique<TWebLink>(*Web, *main, *sokuhoWatcher, *Notices);
-    FeedLink->SetWeb(Web.get());
+    // Its server starts once the page has what the windows show.
     options->SetWebService(Web.get(), StartWebPage(*Web, MainForm->Ini()));
     // A bulletin sound that cannot sound is told through the centre.
     TNoticeCentre* notices = Notices.get();

@@ -53,11 +53,11 @@ public:
     std::unique_ptr<TAlarm> Alarm;
     std::unique_ptr<TSokuhoWatcher> SokuhoWatcher;
     std::unique_ptr<TFunkaSokuhoForm> SokuhoForm;
-    std::unique_ptr<TFeedLink> FeedLink;
-    std::unique_ptr<TFeedMonitor> FeedMonitor;
     // The strip's web page: its server runs from here while the settings have it on.
     std::unique_ptr<TWebService> Web;
     std::unique_ptr<TWebLink> WebLink;
+    std::unique_ptr<TFeedLink> FeedLink;
+    std::unique_ptr<TFeedMonitor> FeedMonitor;
     // Its thread ends once the catalogue has come.
     std::unique_ptr<TCatalogueLoader> CatalogueLoader;
 };

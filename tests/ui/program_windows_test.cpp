@@ -7,12 +7,14 @@
 #include "app/ProgramWindows.h"
 #include "camera/GetVolsList.h"
 #include "common/ActivityLog.h"
+#include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
 #include "gui/browser/FileManagerForm.h"
 #include "gui/bulletin/FunkaSokuhoForm.h"
 #include "gui/settings/OrvaneOptionsForm.h"
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
+#include "settings/IniFile.h"
 #include "settings/Password.h"
 #include "settings/Settings.h"
 #include "web/WebService.h"
@@ -145,13 +147,27 @@ TEST_F(ProgramWindowsTest, TheWebPageStartsWithTheProgramAndFollowsTheStripAndTh
     windows.reset();
     SetPasswordKeyFile(app.file(QStringLiteral("key/password.key")));
     const unsigned short port = FreeLoopbackPort();
-    ASSERT_TRUE(WriteWholeFile(app.file(QStringLiteral("Tesmora.ini")),
-                               (QStringLiteral("[Frame]\r\nLastVols=") + SimCameraName(1) +
-                                QStringLiteral(",\r\n[Web]\r\nEnabled=1\r\nPort=%1\r\n").arg(port))
-                                   .toUtf8()));
+    {
+        IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
+        ini.WriteString(QStringLiteral("Frame"), QStringLiteral("LastVols"), SimCameraName(1));
+        ini.WriteBool(QStringLiteral("Web"), QStringLiteral("Enabled"), true);
+        ini.WriteInteger(QStringLiteral("Web"), QStringLiteral("Port"), port);
+        TFeedMemory memory(ini);
+        memory.SetLevel(QStringLiteral("桜島"), {QStringLiteral("レベル３（入山規制）"),
+                                                 3,
+                                                 QDateTime::currentDateTimeUtc(),
+                                                 {},
+                                                 {},
+                                                 0});
+        ASSERT_TRUE(ini.UpdateFile());
+    }
     windows = std::make_unique<TProgramWindows>(volsList);
     ASSERT_TRUE(windows->Web->Running());
     const std::string key = Settings().WebKey.get().toStdString();
+    // The levels the feed remembers are on the page from the start.
+    EXPECT_NE(Exchange(port, GetRequest("/api/levels", "Cookie: tesmora_key=" + key + "\r\n"))
+                  .Body.find("レベル３（入山規制）"),
+              std::string::npos);
     EXPECT_TRUE(ReadWholeFile(app.file(QStringLiteral("Tesmora.ini"))).contains("[Web]"))
         << "the key made at the start is stored at once";
     TTestSocket events(port);

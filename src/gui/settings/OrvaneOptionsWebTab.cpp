@@ -2,7 +2,6 @@
 // addresses, the address with its key as text and as a QR code, and a new key.
 #include "gui/settings/OrvaneOptionsForm.h"
 
-#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsIni.h"
 #include "web/QrCode.h"
