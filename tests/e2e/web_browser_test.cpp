@@ -133,4 +133,56 @@ TEST(WebBrowser, OpenedFromAnotherSitesLinkThePageComesIn) {
     EXPECT_TRUE(program.Stop());
 }
 
+// A tile leads to its camera's day: the saved pictures with a slider and a play button.
+TEST(WebBrowser, ATilesCameraPagePlaysTheDaysPictures) {
+    const std::string chromium = TDevTools::FindChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "no chromium on PATH";
+    AgencySim sim;
+    ASSERT_GT(sim.Start(), 0);
+    TWebProgram program;
+    ASSERT_NO_FATAL_FAILURE(
+        program.Start(QString::fromStdString(sim.BaseUrl()), {SimCameraName(7)}));
+    QTemporaryDir profile;
+    TDevTools browser(chromium, profile.path().toStdString());
+    const QString page = browser.OpenPage();
+    browser.Navigate(page, program.Url());
+    browser.WaitUntil(page,
+                      QStringLiteral("document.querySelector('.tile img') && "
+                                     "document.querySelector('.tile img').dataset.src"),
+                      60s);
+    // The simulator's page lists ten pictures: the tile takes them one after another.
+    browser.WaitUntil(page,
+                      QStringLiteral("document.querySelector('.tile a').href.includes('day=')"));
+    browser.Navigate(
+        page, browser.Evaluate(page, QStringLiteral("document.querySelector('.tile a').href"))
+                  .toString());
+    browser.WaitUntil(page, QStringLiteral("!document.getElementById('viewer').hidden"));
+    const int last =
+        browser.Evaluate(page, QStringLiteral("Number(document.getElementById('slider').max)"))
+            .toInt();
+    EXPECT_GT(last, 0) << "the day's pictures on the slider";
+    EXPECT_GT(browser
+                  .Evaluate(page, QStringLiteral(R"(new Promise((resolve) => {
+                      const p = document.getElementById('picture');
+                      if (p.complete) return resolve(p.naturalWidth);
+                      p.addEventListener('load', () => resolve(p.naturalWidth), {once: true});
+                      p.addEventListener('error', () => resolve(0), {once: true});
+                    }))"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        browser.Evaluate(page, QStringLiteral("Number(document.getElementById('slider').value)"))
+            .toInt(),
+        last)
+        << "the newest shows first";
+    browser.Evaluate(page, QStringLiteral("document.getElementById('play').click()"));
+    browser.WaitUntil(page,
+                      QStringLiteral("Number(document.getElementById('slider').value) === 1"));
+    EXPECT_TRUE(browser.Evaluate(page, QStringLiteral("document.getElementById('next').href"))
+                    .toString()
+                    .contains(QStringLiteral("day=")));
+    EXPECT_TRUE(program.Stop());
+}
+
 } // namespace
