@@ -45,9 +45,12 @@ bool TStripRun::Start(const TStripRunOptions& options, QString& error) {
     }
     ini.close();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    FStrip.setProcessEnvironment(env);
+    FEnvironment = QProcessEnvironment::systemEnvironment();
+    FEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& entry : options.Environment)
+        FEnvironment.insert(entry.section(QLatin1Char('='), 0, 0),
+                            entry.section(QLatin1Char('='), 1));
+    FStrip.setProcessEnvironment(FEnvironment);
     FStrip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FStrip.setStandardOutputFile(QProcess::nullDevice());
     FStrip.start(copy, {QStringLiteral("--agency"), base});
@@ -56,6 +59,15 @@ bool TStripRun::Start(const TStripRunOptions& options, QString& error) {
         return false;
     }
     return true;
+}
+
+QString TStripRun::Command(const QStringList& arguments) const {
+    QProcess run;
+    run.setProcessEnvironment(FEnvironment);
+    run.start(FFolder.filePath(QStringLiteral("tesmora")), arguments);
+    if (!run.waitForFinished(30000) || run.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
 }
 
 bool TStripRun::StopProgram(int timeoutMs) {

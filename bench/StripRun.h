@@ -15,6 +15,7 @@ struct TStripRunOptions {
     int SimIntervalSeconds = 60; // between two pictures of a camera
     int SimPictures = 10;        // pictures a camera page lists
     QByteArray Ini;              // Tesmora.ini as the run starts
+    QStringList Environment;     // "NAME=value" for the program beside the system's
 };
 
 class TStripRun {
@@ -31,11 +32,15 @@ public:
     bool StopProgram(int timeoutMs = 60000);
 
     qint64 Pid() const { return FStrip.processId(); }
+    // Runs the run's copy of the program with arguments, in the program's environment, to its
+    // end; its standard output, empty when it failed.
+    QString Command(const QStringList& arguments) const;
     QString Folder() const { return FFolder.path(); }
     QString Images() const { return FFolder.filePath(QStringLiteral("Images")); }
 
 private:
     QTemporaryDir FFolder;
+    QProcessEnvironment FEnvironment;
     QProcess FSim;
     QProcess FStrip;
 };

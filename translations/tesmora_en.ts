@@ -720,6 +720,58 @@ Free: %1 MB</translation>
             <source>次回の整理:</source>
             <translation>Next clean-up:</translation>
         </message>
+        <message>
+            <source>スマホで見る</source>
+            <translation>Phone</translation>
+        </message>
+        <message>
+            <source>スマホやほかのパソコンのブラウザで見られるようにする</source>
+            <translation>Show the strip in a phone's or another computer's browser</translation>
+        </message>
+        <message>
+            <source>ポート:</source>
+            <translation>Port:</translation>
+        </message>
+        <message>
+            <source>見られる所:</source>
+            <translation>Seen from:</translation>
+        </message>
+        <message>
+            <source>このパソコンだけ (127.0.0.1)</source>
+            <translation>This computer only (127.0.0.1)</translation>
+        </message>
+        <message>
+            <source>家のネットワーク (LAN)</source>
+            <translation>Home network (LAN)</translation>
+        </message>
+        <message>
+            <source>LAN では鍵だけが守りです (暗号化されない HTTP)。信頼できる家のネットワークでだけ使ってください。</source>
+            <translation>On the LAN the key is the only protection (plain HTTP). Use it on a home network you trust only.</translation>
+        </message>
+        <message>
+            <source>アドレス (鍵つき):</source>
+            <translation>Address (with key):</translation>
+        </message>
+        <message>
+            <source>新しい鍵を作る</source>
+            <translation>New key</translation>
+        </message>
+        <message>
+            <source>今の鍵はすぐに使えなくなります</source>
+            <translation>The current key stops working at once</translation>
+        </message>
+        <message>
+            <source>動作中です (ポート %1)。</source>
+            <translation>Running (port %1).</translation>
+        </message>
+        <message>
+            <source>停止しています。</source>
+            <translation>Stopped.</translation>
+        </message>
+        <message>
+            <source>このパソコンにはネットワークのアドレスがありません。</source>
+            <translation>This computer has no network address.</translation>
+        </message>
     </context>
     <context>
         <name>TOrvaneraForm</name>
@@ -1061,6 +1113,139 @@ Free: %1 MB</translation>
         <message>
             <source>%1 フレームを書き出しました。</source>
             <translation>Wrote %1 frames.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TWebLink</name>
+        <message>
+            <source>スマホで見る</source>
+            <translation>Phone view</translation>
+        </message>
+        <message>
+            <source>%1 が鍵で接続しました</source>
+            <translation>%1 came in with the key</translation>
+        </message>
+        <message>
+            <source>%1 は鍵を何度も間違えたため 1 分間拒否されます</source>
+            <translation>%1 gave wrong keys too often and is refused for a minute</translation>
+        </message>
+    </context>
+    <context>
+        <name>TWebServer</name>
+        <message>
+            <source>アドレス %1 では待ち受けできません。</source>
+            <translation>Cannot listen on the address %1.</translation>
+        </message>
+        <message>
+            <source>ソケットを開けません: %1</source>
+            <translation>Cannot open a socket: %1</translation>
+        </message>
+        <message>
+            <source>ポート %1 は他のプログラムが使用しています。</source>
+            <translation>Port %1 is in use by another program.</translation>
+        </message>
+        <message>
+            <source>ポート %1 はこのユーザーでは使えません。</source>
+            <translation>Port %1 cannot be used by this user.</translation>
+        </message>
+        <message>
+            <source>ポート %1 で待ち受けできません: %2</source>
+            <translation>Cannot listen on port %1: %2</translation>
+        </message>
+        <message>
+            <source>ウェブサーバーはすでに動作しています。</source>
+            <translation>The web server is running already.</translation>
+        </message>
+        <message>
+            <source>ウェブサーバーの鍵が正しくありません。</source>
+            <translation>The web server's key is not valid.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TWebTexts</name>
+        <message>
+            <source>火山カメラ</source>
+            <translation>Volcano cameras</translation>
+        </message>
+        <message>
+            <source>接続中…</source>
+            <translation>Connecting…</translation>
+        </message>
+        <message>
+            <source>ライブ</source>
+            <translation>Live</translation>
+        </message>
+        <message>
+            <source>接続が切れました。再接続しています…</source>
+            <translation>Connection lost. Reconnecting…</translation>
+        </message>
+        <message>
+            <source>音を有効にする</source>
+            <translation>Turn the sound on</translation>
+        </message>
+        <message>
+            <source>音は有効です</source>
+            <translation>Sound is on</translation>
+        </message>
+        <message>
+            <source>アラームを止める</source>
+            <translation>Stop the alarm</translation>
+        </message>
+        <message>
+            <source>表示中のカメラはありません</source>
+            <translation>No camera is shown</translation>
+        </message>
+        <message>
+            <source>画像なし</source>
+            <translation>No picture</translation>
+        </message>
+        <message>
+            <source>保存画像</source>
+            <translation>Saved pictures</translation>
+        </message>
+        <message>
+            <source>噴火速報・噴火警報</source>
+            <translation>Eruption bulletins and warnings</translation>
+        </message>
+        <message>
+            <source>まだ情報はありません</source>
+            <translation>Nothing yet</translation>
+        </message>
+        <message>
+            <source>噴火警戒レベル</source>
+            <translation>Volcanic alert levels</translation>
+        </message>
+        <message>
+            <source>前の日</source>
+            <translation>Day before</translation>
+        </message>
+        <message>
+            <source>次の日</source>
+            <translation>Day after</translation>
+        </message>
+        <message>
+            <source>再生</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>停止</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>読み込み中…</source>
+            <translation>Loading…</translation>
+        </message>
+        <message>
+            <source>この日の画像はありません</source>
+            <translation>No pictures this day</translation>
+        </message>
+        <message>
+            <source>ライブ表示に戻る</source>
+            <translation>Back to live</translation>
+        </message>
+        <message>
+            <source>読み込めませんでした</source>
+            <translation>Could not load</translation>
         </message>
     </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "alarm/NoticeCentre.h"
 
 #include "alarm/SoundPlayer.h"
+#include "common/ActivityLog.h"
 #include "settings/Settings.h"
 
 TNoticeCentre::TNoticeCentre(TSoundPlayer& sound, int holdMs, QObject* parent)
@@ -31,6 +32,10 @@ void TNoticeCentre::Notify(const TNotice& notice) {
         Q_EMIT RaiseWindow(notice);
     if (rule.StatusLine)
         Q_EMIT StatusLine(notice);
+    if (rule.Sound)
+        Q_EMIT Alarm(notice);
+    if (rule.ActivityLog)
+        AddLog(notice.Title + QStringLiteral(": ") + notice.Text);
 }
 
 void TNoticeCentre::ShowTrayMessage(const QString& title, const QString& text) {

@@ -30,6 +30,9 @@ Q_SIGNALS:
     void TrayMessage(const QString& title, const QString& text);
     void RaiseWindow(const TNotice& notice);
     void StatusLine(const TNotice& notice);
+    // Every notice that sounds the alarm, whether or not the desktop's sound is on: the browsers
+    // of the strip's web page sound it too.
+    void Alarm(const TNotice& notice);
 
 private:
     void ShowTrayMessage(const QString& title, const QString& text);

@@ -9,11 +9,13 @@ TNoticeRule NoticeRuleOf(TNoticeKind kind) {
         return {.TrayMessage = true, .StatusLine = true};
     case TNoticeKind::FreeSpaceLow:
         return {.TrayMessage = true};
+    case TNoticeKind::WebClient:
+        // Who came in with the key, and who was locked out for guessing it.
+        return {.ActivityLog = true};
     case TNoticeKind::DrillListed:
     case TNoticeKind::SavingResumed:
     case TNoticeKind::CameraActivity:
-    case TNoticeKind::WebClient:
-        // Written to the list or the activity log only.
+        // Written to the list or the activity log where they happen.
         return {};
     }
     return {};

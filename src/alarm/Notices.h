@@ -1,7 +1,8 @@
 #pragma once
 // The table of notices: for each kind of event the program tells the user about, whether it shows
-// a tray message, plays the alarm sound, raises its window and stands in the bulletin window's
-// status line. How loud an event is, is read here and nowhere else.
+// a tray message, plays the alarm sound (on the desktop and in the browsers of the strip's web
+// page), raises its window, stands in the bulletin window's status line and is written to the
+// activity log. How loud an event is, is read here and nowhere else.
 #include <QString>
 
 // How long a tray message stands, in milliseconds.
@@ -28,6 +29,7 @@ struct TNoticeRule {
     bool Sound = false; // the alarm sound, when the settings let it sound
     bool RaiseWindow = false;
     bool StatusLine = false;
+    bool ActivityLog = false;
     bool operator==(const TNoticeRule&) const = default;
 };
 

@@ -9,6 +9,7 @@ class TFunkaSokuhoForm;
 class TNoticeCentre;
 class TOrvaneraForm;
 class TSelectVolForm;
+class TWebService;
 
 class TFeedLink : public TFeedOutlets {
 public:
@@ -23,10 +24,14 @@ public:
     void Announce(const TFeedBulletin& bulletin) override;
     void LevelsChanged(const TAlertLevels& levels) override;
 
+    // The strip's web page lists the lines and shows the levels too; null for none.
+    void SetWeb(TWebService* web) { FWeb = web; }
+
 private:
     TOrvaneraForm& FMainForm;
     TSelectVolForm* FSelectVolForm;
     TFunkaSokuhoForm& FSokuhoForm;
     TAlarm& FAlarm;
     TNoticeCentre& FNotices;
+    TWebService* FWeb = nullptr;
 };

@@ -6,11 +6,14 @@
 #include "alarm/NoticeCentre.h"
 #include "app/AlarmLinks.h"
 #include "app/FeedLink.h"
+#include "app/InterfaceTexts.h"
+#include "app/WebLink.h"
 #include "bulletin/SokuhoWatcher.h"
 #include "camera/CatalogueLoader.h"
 #include "camera/OrvaneAccessFetcher.h"
 #include "common/ActivityLog.h"
 #include "common/ProgramFolders.h"
+#include "dates/AgencyTime.h"
 #include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
 #include "gui/browser/FileManagerForm.h"
@@ -23,6 +26,7 @@
 #include "gui/viewers/LargeImageForm.h"
 #include "settings/Settings.h"
 #include "summary/DaySummaryWorker.h"
+#include "web/WebService.h"
 
 #include <QLabel>
 
@@ -61,8 +65,14 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
     SokuhoWatcher = std::make_unique<TSokuhoWatcher>();
     // The last window.
     SokuhoForm = std::make_unique<TFunkaSokuhoForm>(MainForm->Ini(), *SokuhoWatcher);
+    // The web page follows the strip, the bulletins, the levels and the alarm from the start on.
+    Web = std::make_unique<TWebService>(
+        StartLanguage(), [] { return Settings().ImageFolder.get(); },
+        [] { return DateTimeToQDateTime(AgencyNow()).date(); });
+    WebLink = std::make_unique<TWebLink>(*Web, *MainForm, *SokuhoWatcher, *Notices);
     FeedLink =
         std::make_unique<TFeedLink>(*MainForm, SelectVolForm.get(), *SokuhoForm, *Alarm, *Notices);
+    FeedLink->SetWeb(Web.get());
     // Its first poll comes a few seconds after the start when the feed is on.
     FeedMonitor = std::make_unique<TFeedMonitor>(*FeedMemory, *FeedLink);
 
@@ -104,6 +114,8 @@ TProgramWindows::TProgramWindows(TGetVolsList& volsList) {
                      &TFeedMonitor::SetPara);
     QObject::connect(options, &TOrvaneOptionsForm::SokuhoFormRequested, sokuho,
                      [sokuho] { BringUp(*sokuho); });
+    // Its server starts once the page has what the windows show.
+    options->SetWebService(Web.get(), StartWebPage(*Web, MainForm->Ini()));
     // A bulletin sound that cannot sound is told through the centre.
     TNoticeCentre* notices = Notices.get();
     QObject::connect(
@@ -123,10 +135,14 @@ TProgramWindows::~TProgramWindows() {
     // A catalogue still on its way reaches no window any more; its request ends within a
     // second.
     CatalogueLoader.reset();
+    // Nothing reaches the web page any more; its server ends before the centre its visits go to.
+    WebLink.reset();
     // The tiles live until the main window goes, last: they must not reach the windows after.
     MainForm->SetTileParts(nullptr, nullptr, {});
     FeedMonitor.reset();
     FeedLink.reset();
+    OptionsForm->SetWebService(nullptr);
+    Web.reset();
     SokuhoForm.reset();
     SokuhoWatcher.reset();
     Alarm.reset();

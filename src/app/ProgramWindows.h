@@ -1,10 +1,10 @@
 #pragma once
-// The program's eight windows, the alarm and the watchers of the agency's bulletin page and XML
-// feed, made in their fixed order and joined to one another the way the running program needs
-// them: the menus that open windows, the settings dialog's "適用" buttons and snapping box, the
-// hourly archiver's next time on the dialog, and where the notices of the alarm go; and the thread
-// that writes the day summaries. They are
-// destroyed in the reverse order, the main window last, which saves the settings.
+// The program's eight windows, the alarm, the watchers of the agency's bulletin page and XML
+// feed and the strip's web page, made in their fixed order and joined to one another the way the
+// running program needs them: the menus that open windows, the settings dialog's "適用" buttons and
+// snapping box, the hourly archiver's next time on the dialog, and where the notices of the alarm
+// go; and the thread that writes the day summaries. They are destroyed in the reverse order, the
+// main window last, which saves the settings.
 #include <memory>
 
 class TAlarm;
@@ -26,6 +26,8 @@ class TOrvaneraForm;
 class TNoticeCentre;
 class TSelectVolForm;
 class TSokuhoWatcher;
+class TWebLink;
+class TWebService;
 
 class TProgramWindows {
 public:
@@ -53,6 +55,9 @@ public:
     std::unique_ptr<TAlarm> Alarm;
     std::unique_ptr<TSokuhoWatcher> SokuhoWatcher;
     std::unique_ptr<TFunkaSokuhoForm> SokuhoForm;
+    // The strip's web page: its server runs from here while the settings have it on.
+    std::unique_ptr<TWebService> Web;
+    std::unique_ptr<TWebLink> WebLink;
     std::unique_ptr<TFeedLink> FeedLink;
     std::unique_ptr<TFeedMonitor> FeedMonitor;
     // Its thread ends once the catalogue has come.

@@ -167,6 +167,7 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
     TStartOptions options;
     bool help = false;
     bool version = false;
+    bool webUrl = false;
     const auto fail = [&](const QString& error) {
         options.Action = TStartOptions::TAction::Fail;
         options.Error = error;
@@ -205,6 +206,8 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
             version = true;
         } else if (argument == QLatin1String("--minimized")) {
             options.Minimized = true;
+        } else if (argument == QLatin1String("--web-url")) {
+            webUrl = true;
         } else if (argument.startsWith(QLatin1String("--")) && a.Name == QLatin1String("agency")) {
             QString value = a.Value;
             if (!a.ValueAttached) {
@@ -226,6 +229,13 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
         options.Action = TStartOptions::TAction::PrintHelp;
     } else if (version) {
         options.Action = TStartOptions::TAction::PrintVersion;
+    } else if (webUrl && (commands.Timelapse || commands.Summary ||
+                          !commands.FirstTimelapseOption.isEmpty() ||
+                          !commands.FirstSummaryOption.isEmpty() ||
+                          !commands.FirstSharedOption.isEmpty())) {
+        return fail(QStringLiteral("--web-url goes alone, without --timelapse or --summary"));
+    } else if (webUrl) {
+        options.Action = TStartOptions::TAction::WebUrl;
     } else if (commands.Timelapse && commands.Summary) {
         return fail(QStringLiteral("--timelapse and --summary are two commands: one at a time"));
     } else if (commands.Timelapse) {
@@ -263,6 +273,7 @@ QString StartOptionsUsage() {
         "               --out FILE [--fps N] [--levels] [--no-time] [--images DIR]\n"
         "       tesmora --summary CAMERA --day YYYY-MM-DD --out FILE.png [--sheet]\n"
         "               [--images DIR]\n"
+        "       tesmora --web-url\n"
         "       tesmora --help | --version\n"
         "\n"
         "Keeps the volcano camera pictures of the Japan Meteorological Agency on the desktop.\n"
@@ -276,6 +287,9 @@ QString StartOptionsUsage() {
         "                 unchanged at the end, also when changed in the settings dialog during\n"
         "                 the run.\n"
         "  --minimized    Start hidden, with the tray icon shown.\n"
+        "  --web-url      Print the address of the strip's web page with its key, for the\n"
+        "                 settings in use, and end (without a display); exit code 1 when the\n"
+        "                 web server is not enabled or has no key yet.\n"
         "  -h, --help     Print this text and end.\n"
         "  -v, --version  Print the version and end.\n"
         "\n"

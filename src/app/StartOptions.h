@@ -15,6 +15,7 @@ struct TStartOptions {
         PrintVersion, // print the version and end with 0
         Timelapse,    // write the timelapse of Timelapse and end, without a display
         Summary,      // write the day summary of Summary and end, without a display
+        WebUrl,       // print the web page's address with its key and end, without a display
         Fail,         // print StartOptionsUsageError(Error) and end with 2
     };
     TAction Action = TAction::Run;

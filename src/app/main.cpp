@@ -6,6 +6,7 @@
 #include "app/SummaryCommand.h"
 #include "app/TerminationSignals.h"
 #include "app/TimelapseCommand.h"
+#include "app/WebUrlCommand.h"
 #include "camera/GetVolsList.h"
 #include "common/AppGlobals.h"
 #include "common/FreeMemory.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         return RunTimelapseCommand(argc, argv, options.Timelapse);
     case TStartOptions::TAction::Summary:
         return RunSummaryCommand(argc, argv, options.Summary);
+    case TStartOptions::TAction::WebUrl:
+        return RunWebUrlCommand(argc, argv);
     case TStartOptions::TAction::Run:
         break;
     }

@@ -7,6 +7,7 @@ using TDateTime = double;
 
 // Milliseconds in one unit of TDateTime.
 inline constexpr double kMsPerDay = 86400000.0;
+inline constexpr qint64 kSecondsPerHour = 3600;
 
 // Builds a date-time from its parts; false when the parts do not form a valid date-time.
 bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,

@@ -7,6 +7,11 @@
 #include <QStringList>
 #include <atomic>
 
+// [Web] Port: its range and default.
+constexpr int kMinWebPort = 1024;
+constexpr int kMaxWebPort = 65535;
+constexpr int kDefaultWebPort = 8765;
+
 struct TSettings {
     // [Basic] Language: "auto", "ja" or "en", taken at the next start. Interface thread only.
     QString Language = QStringLiteral("auto");
@@ -56,6 +61,13 @@ struct TSettings {
     std::atomic<int> RetentionDays{0};
     std::atomic<int> RetentionMaxMB{0};
     std::atomic<int> MinFreeMB{1024};
+
+    // [Web]: the strip's web page for phones, off by default; on 127.0.0.1 only, or on every
+    // address of the machine (WebLan); its access key, sealed in the file, plain in memory.
+    std::atomic<bool> WebEnabled{false};
+    std::atomic<int> WebPort{kDefaultWebPort};
+    std::atomic<bool> WebLan{false};
+    LockedText WebKey;
 };
 
 // The highest values of the [Retention] settings; their lowest is 0.

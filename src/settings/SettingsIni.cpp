@@ -24,6 +24,9 @@ const QString kProxy = QStringLiteral("Proxy");
 const QString kSokuho = QStringLiteral("Sokuho");
 const QString kFeed = QStringLiteral("Feed");
 const QString kRetention = QStringLiteral("Retention");
+const QString kWeb = QStringLiteral("Web");
+const QString kListenLocal = QStringLiteral("local");
+const QString kListenLan = QStringLiteral("lan");
 
 constexpr int kMinAccessInterval = 60;
 constexpr int kMaxAccessInterval = 360;
@@ -62,6 +65,17 @@ template <typename Step> void Guarded(const QString& name, Step step) {
     } catch (...) {
         WriteErrorLog(name, QString());
     }
+}
+
+void WriteWebSection(IniFile& ini, const TSettings& s) {
+    ini.WriteBool(kWeb, QStringLiteral("Enabled"), s.WebEnabled);
+    ini.WriteInteger(kWeb, QStringLiteral("Port"), s.WebPort);
+    ini.WriteString(kWeb, QStringLiteral("Listen"), s.WebLan ? kListenLan : kListenLocal);
+    const QString key = s.WebKey;
+    const QString stored = EncodePassword(key);
+    // Like the proxy password: a key that could not be sealed keeps the value already stored.
+    if (key.isEmpty() || !stored.isEmpty())
+        ini.WriteString(kWeb, QStringLiteral("Key"), stored);
 }
 } // namespace
 
@@ -258,6 +272,41 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols) {
     readBounded(QStringLiteral("Days"), s.RetentionDays, d.RetentionDays, kMaxRetentionDays);
     readBounded(QStringLiteral("MaxMB"), s.RetentionMaxMB, d.RetentionMaxMB, kMaxRetentionMB);
     readBounded(QStringLiteral("MinFreeMB"), s.MinFreeMB, d.MinFreeMB, kMaxMinFreeMB);
+    ReadWebIni(ini, s);
+}
+
+void ReadWebIni(const IniFile& ini, TSettings& s) {
+    const TSettings& d = BuiltIn();
+    const QString name = QStringLiteral("TOrvaneraForm.ReadIni");
+    Guarded(name,
+            [&] { s.WebEnabled = ini.ReadBool(kWeb, QStringLiteral("Enabled"), d.WebEnabled); });
+    Guarded(name, [&] {
+        const QString text = ini.ReadString(kWeb, QStringLiteral("Port"), QString()).trimmed();
+        int port = d.WebPort;
+        s.WebPort = d.WebPort.load();
+        if (text.isEmpty())
+            return;
+        if (TryParseIniInteger(text, port) && port >= kMinWebPort && port <= kMaxWebPort) {
+            s.WebPort = port;
+            return;
+        }
+        WriteErrorLog(name, QStringLiteral("%1/Port=%2 is not a port from %3 to %4: %5 is used")
+                                .arg(kWeb, text)
+                                .arg(kMinWebPort)
+                                .arg(kMaxWebPort)
+                                .arg(d.WebPort.load()));
+    });
+    Guarded(name, [&] {
+        const QString text = ini.ReadString(kWeb, QStringLiteral("Listen"), kListenLocal).trimmed();
+        s.WebLan = text == kListenLan;
+        if (text != kListenLan && text != kListenLocal)
+            WriteErrorLog(name, QStringLiteral("%1/Listen=%2 is neither %3 nor %4: %3 is used")
+                                    .arg(kWeb, text, kListenLocal, kListenLan));
+    });
+    Guarded(name, [&] {
+        const QString stored = ini.ReadString(kWeb, QStringLiteral("Key"), QString());
+        s.WebKey = stored.isEmpty() ? QString() : DecodePassword(stored);
+    });
 }
 
 void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
@@ -337,6 +386,16 @@ void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols) {
     step([&] { ini.WriteInteger(kRetention, QStringLiteral("MaxMB"), s.RetentionMaxMB); });
     step([&] { ini.WriteInteger(kRetention, QStringLiteral("MinFreeMB"), s.MinFreeMB); });
     step([&] { ini.WriteString(kBasic, QStringLiteral("Language"), s.Language); });
+    step([&] { WriteWebSection(ini, s); });
+}
+
+bool StoreWebIni(IniFile& ini, const TSettings& s) {
+    const QString name = QStringLiteral("TWebSettings.Store");
+    Guarded(name, [&] { WriteWebSection(ini, s); });
+    if (ini.UpdateFile())
+        return true;
+    WriteErrorLog(name, ini.WriteError());
+    return false;
 }
 
 void ResetSettingsToDefaults(TSettings& s) {

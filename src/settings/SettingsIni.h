@@ -18,8 +18,17 @@ void ReadIni(IniFile& ini, TSettings& s, QStringList& lastVols);
 // tile position). Failures are logged as "TOrvaneraForm.WriteIni".
 void WriteIni(IniFile& ini, const TSettings& s, const QStringList& lastVols);
 // The settings dialog's defaults: every setting except SmallBitmapAutoLevels,
-// AutoLevelAdjustment, ImageFolder, LastDateTime and the camera lists.
+// AutoLevelAdjustment, ImageFolder, LastDateTime, the camera lists and [Web], whose tab takes its
+// defaults on its own "適用".
 void ResetSettingsToDefaults(TSettings& s);
+
+// [Web] alone, as ReadIni reads it: a Port out of range or a Listen other than "local" and "lan"
+// is logged and takes the default; Key is unsealed.
+void ReadWebIni(const IniFile& ini, TSettings& s);
+// [Web] alone, as WriteIni writes it, the key sealed; then the whole file is rewritten at once, so
+// that the key a phone holds survives a run that is killed and --web-url finds it. False when
+// the file could not be written (logged as "TWebSettings.Store").
+bool StoreWebIni(IniFile& ini, const TSettings& s);
 
 // [Basic] Language as stored ("auto" when there is none), read before the windows are made.
 QString LanguageSetting(const IniFile& ini);

@@ -32,13 +32,13 @@ public:
 private:
     int FFd;
 };
-} // namespace
 
-TSavedPictureBytes ReadSavedPicture(const std::filesystem::path& path) {
-    // O_NOFOLLOW: a link is refused, not followed; O_NONBLOCK: a pipe named like a picture does
-    // not hold the opening up.
-    const TFileDescriptor file(
-        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+// O_NOFOLLOW: a link is refused, not followed; O_NONBLOCK: a pipe named like a picture does not
+// hold the opening up.
+constexpr int kPictureOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+TSavedPictureBytes ReadOpenedPicture(int fd) {
+    const TFileDescriptor file(fd);
     if (file.Get() < 0) {
         const int code = errno;
         if (code == ENOENT)
@@ -82,6 +82,15 @@ TSavedPictureBytes ReadSavedPicture(const std::filesystem::path& path) {
     if (bytes.isEmpty())
         return ReadFailure(QStringLiteral("an empty file"));
     return {std::move(bytes), {}, false};
+}
+} // namespace
+
+TSavedPictureBytes ReadSavedPicture(const std::filesystem::path& path) {
+    return ReadOpenedPicture(::open(path.c_str(), kPictureOpenFlags));
+}
+
+TSavedPictureBytes ReadSavedPictureAt(int folder, const char* name) {
+    return ReadOpenedPicture(::openat(folder, name, kPictureOpenFlags));
 }
 
 TSavedPictureBytes ReadSavedPicture(const QString& path) {

@@ -23,3 +23,5 @@ struct TSavedPictureBytes {
 
 TSavedPictureBytes ReadSavedPicture(const std::filesystem::path& path);
 TSavedPictureBytes ReadSavedPicture(const QString& path);
+// The file name in the open folder folder, read the same way.
+TSavedPictureBytes ReadSavedPictureAt(int folder, const char* name);

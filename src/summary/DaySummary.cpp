@@ -15,7 +15,6 @@
 #include <thread>
 
 namespace {
-constexpr qint64 kSecondsPerHour = 3600;
 // A minute picture stands for an hour on the sheet when it lies this close to the hour's start.
 constexpr qint64 kSheetReach = 30 * 60;
 

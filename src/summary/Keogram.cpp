@@ -15,7 +15,6 @@ constexpr int kCurveHeight = 120;
 constexpr int kLegendHeight = 16;
 constexpr int kLongTick = 6;
 constexpr int kShortTick = 3;
-constexpr int kSecondsPerHour = 3600;
 
 // A column of the strip: a picture's, or a mark for a missing one.
 struct TColumn {

@@ -63,6 +63,7 @@ public:
         area = {x - 1, y - 1, x + 1, y + 1};
         return FName + QStringLiteral(" tip %1,%2").arg(x).arg(y);
     }
+    TTileSummary Summary() const override { return {FName, 0, {}, {}, Level, 0}; }
     bool CanLarge() const override { return Large; }
     void SetCanLarge(bool value) override { Large = value; }
 

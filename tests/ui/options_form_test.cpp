@@ -102,10 +102,10 @@ TEST_F(OptionsFormTest, ControlsShowTheStoredSettingsAndThePositionIsKept) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("設定"));
     EXPECT_EQ(form.size(), QSize(442, 331));
     EXPECT_EQ(form.pos(), QPoint(321, 234));
-    ASSERT_EQ(form.PageControl1->count(), 5);
-    const QStringList tabs = {QStringLiteral("基本"), QStringLiteral("画像"),
-                              QStringLiteral("噴火速報"), QStringLiteral("ネットワーク"),
-                              QStringLiteral("ログ")};
+    ASSERT_EQ(form.PageControl1->count(), 6);
+    const QStringList tabs = {QStringLiteral("基本"),         QStringLiteral("画像"),
+                              QStringLiteral("噴火速報"),     QStringLiteral("ネットワーク"),
+                              QStringLiteral("スマホで見る"), QStringLiteral("ログ")};
     for (int i = 0; i < tabs.size(); ++i)
         EXPECT_EQ(form.PageControl1->tabText(i), tabs[i]);
     EXPECT_EQ(form.PageControl1->currentIndex(), 0);

@@ -679,3 +679,30 @@ TEST_F(OrvaneFrameTest, BadgeForAStalePictureOrAFailedCycleLeavesTheCaptionAlone
     EXPECT_TRUE(tile->Badge().isEmpty()) << "the next good cycle takes the badge away";
     EXPECT_EQ(tile->Bitmap(), plain);
 }
+
+// What the strip's web page shows of a tile: its newest saved picture, with its file, and what the
+// tile says of its connection and its level.
+TEST_F(OrvaneFrameTest, TheSummaryNamesTheNewestSavedPictureAndTheStateAsDrawn) {
+    TempAppPath app;
+    auto tile = MakeTile(0);
+    EXPECT_EQ(tile->Summary(),
+              (TTileSummary{QStringLiteral("浅間山"), 0, {}, QStringLiteral("接続中…"), {}, 0}));
+    TCycleReport failed;
+    failed.Reason = QStringLiteral("HTTP 404");
+    tile->ReportCycle(failed);
+    EXPECT_EQ(tile->Summary().State, QStringLiteral("接続できません HTTP 404"));
+
+    auto saved = Rec(1);
+    saved->FullPath = QStringLiteral("/images/浅間山/2024/05/01/10/20240501100100_304.jpg");
+    tile->QueueImage(std::move(saved));
+    tile->QueueImage(Rec(2)); // not saved: too little free space, or saving off
+    tile->SetAlertLevel(QStringLiteral("レベル２"), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Pictures().Count() == 2; }, kFrameWaitMs));
+    const TTileSummary summary = tile->Summary();
+    EXPECT_EQ(summary.Newest, Minute(1)) << "the page serves saved pictures only";
+    EXPECT_EQ(summary.NewestFile,
+              QStringLiteral("/images/浅間山/2024/05/01/10/20240501100100_304.jpg"));
+    EXPECT_EQ(summary.State, tile->Badge());
+    EXPECT_EQ(summary.LevelText, QStringLiteral("レベル２"));
+    EXPECT_EQ(summary.Level, 2);
+}

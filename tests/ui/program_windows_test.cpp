@@ -2,8 +2,12 @@
 // missing connection between them fails.
 #include "AgencySim.h"
 #include "TestSupport.h"
+#include "WebTestClient.h"
+#include "alarm/NoticeCentre.h"
 #include "app/ProgramWindows.h"
 #include "camera/GetVolsList.h"
+#include "common/ActivityLog.h"
+#include "feed/FeedMemory.h"
 #include "feed/FeedMonitor.h"
 #include "gui/browser/FileManagerForm.h"
 #include "gui/bulletin/FunkaSokuhoForm.h"
@@ -11,7 +15,10 @@
 #include "gui/strip/OrvaneraForm.h"
 #include "gui/strip/SelectVolForm.h"
 #include "gui/widgets/UpDown.h"
+#include "settings/IniFile.h"
+#include "settings/Password.h"
 #include "settings/Settings.h"
+#include "web/WebService.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,6 +52,9 @@ protected:
         Settings().SnapScreen = true;
         Settings().FrameColor = 0xFF2020;
         Settings().AccessInterval = 120;
+        Settings().WebEnabled = false;
+        Settings().WebKey = QString();
+        SetPasswordKeyFile(QString());
     }
 
     TempAppPath app;
@@ -147,4 +157,63 @@ TEST_F(ProgramWindowsTest, AStalledCameraListHoldsNeitherTheWindowsNorTheLastRun
     EXPECT_TRUE(strip.CatalogueReady());
     EXPECT_EQ(strip.Frame(0)->VolName(), SimCameraName(1));
     EXPECT_TRUE(strip.EmptyHint().isEmpty()) << "a tile is open";
+}
+
+// The web page switched on in the settings file starts with the program and follows the strip's
+// tiles and the alarm; a browser that comes in with the key is written to the activity log.
+TEST_F(ProgramWindowsTest, TheWebPageStartsWithTheProgramAndFollowsTheStripAndTheAlarm) {
+    windows->MainForm->close();
+    windows.reset();
+    SetPasswordKeyFile(app.file(QStringLiteral("key/password.key")));
+    const unsigned short port = FreeLoopbackPort();
+    {
+        IniFile ini(app.file(QStringLiteral("Tesmora.ini")));
+        ini.WriteString(QStringLiteral("Frame"), QStringLiteral("LastVols"), SimCameraName(1));
+        ini.WriteBool(QStringLiteral("Web"), QStringLiteral("Enabled"), true);
+        ini.WriteInteger(QStringLiteral("Web"), QStringLiteral("Port"), port);
+        TFeedMemory memory(ini);
+        memory.SetLevel(QStringLiteral("桜島"), {QStringLiteral("レベル３（入山規制）"),
+                                                 3,
+                                                 QDateTime::currentDateTimeUtc(),
+                                                 {},
+                                                 {},
+                                                 0});
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    windows = std::make_unique<TProgramWindows>(volsList);
+    ASSERT_TRUE(windows->Web->Running());
+    const std::string key = Settings().WebKey.get().toStdString();
+    // The levels the feed remembers are on the page from the start.
+    EXPECT_NE(Exchange(port, GetRequest("/api/levels", "Cookie: tesmora_key=" + key + "\r\n"))
+                  .Body.find("レベル３（入山規制）"),
+              std::string::npos);
+    EXPECT_TRUE(ReadWholeFile(app.file(QStringLiteral("Tesmora.ini"))).contains("[Web]"))
+        << "the key made at the start is stored at once";
+    TTestSocket events(port);
+    events.Send("GET /events HTTP/1.1\r\nHost: x\r\nCookie: tesmora_key=" + key + "\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows->Web->EventStreams() == 1; }, kWaitMs));
+
+    TOrvaneraForm& strip = *windows->MainForm;
+    strip.SetStartInterval(10);
+    strip.show();
+    const std::string camera = SimCameraName(1).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return events.ReadUntil(camera, std::chrono::milliseconds(10)).find(camera) !=
+                   std::string::npos;
+        },
+        kWaitMs))
+        << "the opened tile reaches the page";
+    windows->Notices->Notify({TNoticeKind::EruptionBulletin, QStringLiteral("噴火速報"),
+                              QStringLiteral("浅間山"), true});
+    EXPECT_NE(events.ReadUntil("event: alarm", std::chrono::seconds(10)).find("event: alarm"),
+              std::string::npos);
+
+    EXPECT_EQ(Exchange(port, GetRequest("/?key=" + key)).Status, 303);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !TheActivityLog().lines().isEmpty() &&
+                   TheActivityLog().lines().back().contains(QStringLiteral("127.0.0.1"));
+        },
+        kWaitMs));
 }

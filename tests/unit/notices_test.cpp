@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "alarm/NoticeCentre.h"
 #include "alarm/SoundPlayer.h"
+#include "common/ActivityLog.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ struct Happened {
     int Sound = 0;
     int Window = 0;
     int Status = 0;
+    int Alarm = 0;
+    int Logged = 0;
 };
 
 Happened NotifyOnce(TNoticeKind kind) {
@@ -39,7 +42,16 @@ Happened NotifyOnce(TNoticeKind kind) {
         EXPECT_EQ(notice.Text, QStringLiteral("本文"));
         ++happened.Status;
     });
+    QObject::connect(&centre, &TNoticeCentre::Alarm, [&](const TNotice& notice) {
+        EXPECT_EQ(notice.Text, QStringLiteral("本文"));
+        ++happened.Alarm;
+    });
+    const qsizetype logged = TheActivityLog().lines().size();
     centre.Notify({kind, QStringLiteral("題"), QStringLiteral("本文"), false});
+    happened.Logged = static_cast<int>(TheActivityLog().lines().size() - logged);
+    if (happened.Logged > 0) {
+        EXPECT_TRUE(TheActivityLog().lines().back().endsWith(QStringLiteral("題: 本文")));
+    }
     happened.Sound = static_cast<int>(player.Played.size());
     if (!player.Played.isEmpty()) {
         EXPECT_EQ(player.Played.front(), Settings().SoundFile.get());
@@ -54,29 +66,34 @@ TEST(NoticeCentre, EachKindOfEventDoesWhatItsRowOfTheTableSays) {
     struct Row {
         const char* Name;
         TNoticeKind Kind;
-        bool Tray, Sound, Window, Status;
+        bool Tray, Sound, Window, Status, Log;
     };
     const Row rows[] = {
-        {"an eruption bulletin: everything but the status line", TNoticeKind::EruptionBulletin,
-         true, true, true, false},
-        {"a drill: listed only", TNoticeKind::DrillListed, false, false, false, false},
+        {"an eruption bulletin: everything but the status line and the log",
+         TNoticeKind::EruptionBulletin, true, true, true, false, false},
+        {"a drill: listed only", TNoticeKind::DrillListed, false, false, false, false, false},
         {"a silent alarm: the tray and the bulletin window's status line",
-         TNoticeKind::SoundFailure, true, false, false, true},
-        {"saving stopped: the tray", TNoticeKind::FreeSpaceLow, true, false, false, false},
-        {"saving again: the log only", TNoticeKind::SavingResumed, false, false, false, false},
-        {"camera activity: nothing yet", TNoticeKind::CameraActivity, false, false, false, false},
-        {"a web client: nothing yet", TNoticeKind::WebClient, false, false, false, false},
+         TNoticeKind::SoundFailure, true, false, false, true, false},
+        {"saving stopped: the tray", TNoticeKind::FreeSpaceLow, true, false, false, false, false},
+        {"saving again: logged where it happens", TNoticeKind::SavingResumed, false, false, false,
+         false, false},
+        {"camera activity: nothing yet", TNoticeKind::CameraActivity, false, false, false, false,
+         false},
+        {"a browser of the web page: the activity log", TNoticeKind::WebClient, false, false, false,
+         false, true},
     };
     ASSERT_EQ(std::size(rows), std::size(kNoticeKinds)) << "every kind has its row";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         const TNoticeRule rule = NoticeRuleOf(row.Kind);
-        EXPECT_EQ(rule, (TNoticeRule{row.Tray, row.Sound, row.Window, row.Status}));
+        EXPECT_EQ(rule, (TNoticeRule{row.Tray, row.Sound, row.Window, row.Status, row.Log}));
         const Happened happened = NotifyOnce(row.Kind);
         EXPECT_EQ(happened.Tray, row.Tray ? 1 : 0);
         EXPECT_EQ(happened.Sound, row.Sound ? 1 : 0);
         EXPECT_EQ(happened.Window, row.Window ? 1 : 0);
         EXPECT_EQ(happened.Status, row.Status ? 1 : 0);
+        EXPECT_EQ(happened.Alarm, row.Sound ? 1 : 0) << "the web page's alarm";
+        EXPECT_EQ(happened.Logged, row.Log ? 1 : 0);
     }
     // With the sound switched off, a bulletin still shows everything else.
     Settings().SoundEnabled = false;
@@ -84,6 +101,7 @@ TEST(NoticeCentre, EachKindOfEventDoesWhatItsRowOfTheTableSays) {
     EXPECT_EQ(quiet.Sound, 0);
     EXPECT_EQ(quiet.Tray, 1);
     EXPECT_EQ(quiet.Window, 1);
+    EXPECT_EQ(quiet.Alarm, 1) << "the browsers sound it all the same";
     Settings().SoundEnabled = true;
     Settings().SoundFile = QString();
 }

@@ -102,6 +102,10 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
     const auto minFree = [](const TSettings& s, const QStringList&) {
         return QString::number(s.MinFreeMB.load());
     };
+    const auto web = [](const TSettings& s, const QStringList&) {
+        return Bool(s.WebEnabled) + QLatin1Char(' ') + QString::number(s.WebPort.load()) +
+               (s.WebLan ? QStringLiteral(" lan") : QStringLiteral(" local"));
+    };
     const QString base = QStringLiteral("http://127.0.0.1:1/");
     const Case cases[] = {
         {"color absent", "Frame", "Color", std::nullopt, color, "ff2020", "$FF2020"},
@@ -163,6 +167,16 @@ TEST(SettingsIni, EachKeyFromStoredToMemoryToWritten) {
         {"free space absent", "Retention", "MinFreeMB", std::nullopt, minFree, "1024", "1024"},
         {"free space never", "Retention", "MinFreeMB", "0", minFree, "0", "0"},
         {"free space below the bound", "Retention", "MinFreeMB", "-5", minFree, "0", "0"},
+        {"web absent: off on 8765, local", "Web", "Port", std::nullopt, web, "false 8765 local",
+         "8765"},
+        {"web on", "Web", "Enabled", "1", web, "true 8765 local", "1"},
+        {"web port 1024", "Web", "Port", "1024", web, "false 1024 local", "1024"},
+        {"web port 65535", "Web", "Port", "65535", web, "false 65535 local", "65535"},
+        {"web port below 1024", "Web", "Port", "1023", web, "false 8765 local", "8765"},
+        {"web port above 65535", "Web", "Port", "65536", web, "false 8765 local", "8765"},
+        {"web port not a number", "Web", "Port", "http", web, "false 8765 local", "8765"},
+        {"web on the network", "Web", "Listen", "lan", web, "false 8765 lan", "lan"},
+        {"web listen unknown", "Web", "Listen", "all", web, "false 8765 local", "local"},
     };
     for (const Case& c : cases) {
         SettingsFixture f;
@@ -213,7 +227,8 @@ TEST(SettingsIni, NoFileGivesEveryDefaultAndTheSaveWritesEverySectionInOrder) {
             "SoundFile=%5\r\nSoundVolume=-1000\r\nLastDateTime=1899/12/30\r\n\r\n"
             "[Feed]\r\nEnabled=1\r\nInterval=60\r\n\r\n"
             "[Retention]\r\nDays=0\r\nMaxMB=0\r\nMinFreeMB=1024\r\n\r\n"
-            "[Basic]\r\nLanguage=auto\r\n\r\n")
+            "[Basic]\r\nLanguage=auto\r\n\r\n"
+            "[Web]\r\nEnabled=0\r\nPort=8765\r\nListen=local\r\nKey=\r\n\r\n")
             .arg(DefaultCameraListURL(), DefaultImageURL(), f.app.file(QStringLiteral("Images")),
                  DefaultSokuhoURL(), f.app.file(QStringLiteral("Beep.wma")));
     EXPECT_EQ(QString::fromUtf8(ReadWholeFile(f.ini)), expected);
@@ -238,7 +253,8 @@ TEST(SettingsIni, EveryStoredValueSurvivesAReadAndASave) {
             "SoundFile=/x/音.wav\r\nSoundVolume=-500\r\nLastDateTime=2024/05/01 08:09:10\r\n\r\n"
             "[Feed]\r\nEnabled=0\r\nInterval=120\r\n\r\n"
             "[Retention]\r\nDays=30\r\nMaxMB=2048\r\nMinFreeMB=0\r\n\r\n"
-            "[Basic]\r\nLanguage=en\r\n\r\n")
+            "[Basic]\r\nLanguage=en\r\n\r\n"
+            "[Web]\r\nEnabled=1\r\nPort=9000\r\nListen=lan\r\nKey=\r\n\r\n")
             .arg(folder)
             .toUtf8();
     RoundTrip r;

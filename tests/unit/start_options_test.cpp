@@ -56,14 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Action::Run,
                     {},
                     false},
-        OptionsCase{"QtSwitchTakesNoValue", {"-reverse=1"}, Action::Fail, {}, false}),
+        OptionsCase{"QtSwitchTakesNoValue", {"-reverse=1"}, Action::Fail, {}, false},
+        OptionsCase{"WebUrl", {"--web-url"}, Action::WebUrl, {}, false},
+        OptionsCase{"HelpWinsOverWebUrl", {"--web-url", "--help"}, Action::PrintHelp, {}, false},
+        OptionsCase{"WebUrlTakesNoValue", {"--web-url=1"}, Action::Fail, {}, false},
+        OptionsCase{"WebUrlWithATimelapse",
+                    {"--web-url", "--timelapse", "x", "--from", "2024-05-01 06:00", "--to",
+                     "2024-05-01 07:00", "--out", "/tmp/a.mp4"},
+                    Action::Fail,
+                    {},
+                    false}),
     [](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
 TEST(StartOptions, HelpNamesEveryOptionAndWhatAgencyLeavesAlone) {
     const QString usage = StartOptionsUsage();
     for (const char* option :
-         {"--agency URL", "--minimized", "--help", "--version", "--timelapse CAMERA", "--from",
-          "--to", "--out FILE", "--fps N", "--levels", "--no-time", "--images DIR",
+         {"--agency URL", "--minimized", "--web-url", "--help", "--version", "--timelapse CAMERA",
+          "--from", "--to", "--out FILE", "--fps N", "--levels", "--no-time", "--images DIR",
           "--summary CAMERA", "--day YYYY-MM-DD", "--sheet"})
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(usage.contains(QStringLiteral("HomeURL")));

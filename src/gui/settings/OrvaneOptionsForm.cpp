@@ -29,7 +29,7 @@ const QString kOptionsSection = QStringLiteral("OptionsForm");
 constexpr int kOptionsWidth = 442;
 constexpr int kOptionsHeight = 331;
 constexpr int kBottomPanelHeight = 35;
-constexpr int kTabWidth = 87;
+constexpr int kTabWidth = 73;
 
 // A warning under the dialog's title that does not hold up the dialog (the test play tells
 // through it from the sound player's callback).
@@ -54,12 +54,19 @@ TOrvaneOptionsForm::TOrvaneOptionsForm(IniFile& ini, TAlarmSound& sound, TOption
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 0, kOptionsWidth, kOptionsHeight - kBottomPanelHeight);
+    // Six names in 442 pixels: the tabs drop the style's own padding, which would cut the
+    // longest names short, and draw their frame themselves.
     PageControl1->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { width: %1px; }").arg(kTabWidth));
+        QStringLiteral("QTabBar::tab { width: %1px; padding: 3px 0px; border: 1px solid "
+                       "palette(mid); border-bottom: none; background: palette(button); }"
+                       "QTabBar::tab:selected { background: palette(window); }"
+                       "QTabBar::tab:!selected { margin-top: 2px; }")
+            .arg(kTabWidth - 2));
     PageControl1->addTab(TabSheet1 = BuildBasicTab(), tr("基本"));
     PageControl1->addTab(TabSheet4 = BuildImageTab(), tr("画像"));
     PageControl1->addTab(TabSheet5 = BuildSokuhoTab(), tr("噴火速報"));
     PageControl1->addTab(TabSheet3 = BuildNetworkTab(), tr("ネットワーク"));
+    PageControl1->addTab(TabSheet6 = BuildWebTab(), tr("スマホで見る"));
     PageControl1->addTab(TabSheet2 = BuildLogTab(), tr("ログ"));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             &TOrvaneOptionsForm::PageControl1Change);
@@ -129,13 +136,17 @@ void TOrvaneOptionsForm::ShowSettings() {
     FeedBox->setChecked(s.FeedEnabled);
     FeedIntervalBox->SetPosition(s.FeedInterval);
     ShowRetentionSettings();
+    ShowWebSettings();
 }
 
 void TOrvaneOptionsForm::Button3Click() {
-    // SmallBitmapAutoLevels, ImageFolder and LastDateTime keep their values; the layout and the
-    // poller take the defaults on their "適用".
+    // SmallBitmapAutoLevels, ImageFolder and LastDateTime keep their values; the layout, the
+    // poller and the web server take the defaults on their "適用".
     ResetSettingsToDefaults(Settings());
     ShowSettings();
+    WebEnabledBox->setChecked(false);
+    WebPortBox->setValue(kDefaultWebPort);
+    WebListenBox->setCurrentIndex(0);
 }
 
 void TOrvaneOptionsForm::PageControl1Change(int index) {

@@ -1,8 +1,9 @@
 #pragma once
-// The settings dialog "設定": five tabs whose controls edit the settings in place, each writing
-// its setting the moment it changes, but for the 画像 tab's retention and free-space numbers,
-// which are stored by their "適用". The other "適用" buttons hand the layout and the download
-// interval to the main window and the polling settings to the bulletin window. Its test play
+// The settings dialog "設定": six tabs whose controls edit the settings in place, each writing
+// its setting the moment it changes, but for the 画像 tab's retention and free-space numbers and
+// the スマホで見る tab's web server, which are stored by their "適用". The other "適用" buttons
+// hand the layout and the download interval to the main window and the polling settings to the
+// bulletin window. Its test play
 // sounds through the program's alarm sound, and it shows the activity log.
 #include "gui/widgets/ColorBox.h"
 
@@ -28,6 +29,7 @@ class QTreeWidget;
 class TAlarmSound;
 class TImageFolderSummaryWorker;
 class TUpDown;
+class TWebService;
 
 // The choosers the dialog opens; tests answer them without a window.
 struct TOptionsHooks {
@@ -52,12 +54,17 @@ public:
     // FormDestroy: writes the position.
     ~TOrvaneOptionsForm() override;
 
+    // The web server that the スマホで見る tab runs, and why it did not start; null for none. It
+    // must outlive the dialog or be taken away first.
+    void SetWebService(TWebService* web, const QString& startError = QString());
+
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet4 = nullptr;
     QWidget* TabSheet5 = nullptr;
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet6 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button1 = nullptr;
 
@@ -129,6 +136,16 @@ public:
     QLineEdit* LabeledEdit6 = nullptr;
     QTreeWidget* ListView1 = nullptr;
 
+    // スマホで見る: the strip's web page, taken on its "適用" without a restart.
+    QCheckBox* WebEnabledBox = nullptr;
+    QSpinBox* WebPortBox = nullptr;
+    QComboBox* WebListenBox = nullptr;  // data "local" or "lan"
+    QLineEdit* WebAddressBox = nullptr; // the address with its key, to copy
+    QLabel* WebQrCode = nullptr;        // the same for a phone's camera
+    QPushButton* WebNewKeyButton = nullptr;
+    QPushButton* WebApplyButton = nullptr;
+    QLabel* WebStatus = nullptr; // running, stopped, or why it does not run
+
     // ログ
     QPushButton* Button2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
@@ -154,6 +171,7 @@ private:
     QWidget* BuildImageTab();
     QWidget* BuildSokuhoTab();
     QWidget* BuildNetworkTab();
+    QWidget* BuildWebTab();
     QWidget* BuildLogTab();
     void BuildUserAgentList(QWidget* tab);
     // A warning box, or the Notice hook where a test gives one.
@@ -178,6 +196,10 @@ private:
     void ToolButton2Click();
     void Button10Click();
     void RightButtonClick();
+    void ShowWebSettings();
+    void ShowWebState();
+    void WebApplyClick();
+    void WebNewKeyClick();
     void ListView1SelectItem();
     void Button2Click();
 
@@ -185,4 +207,6 @@ private:
     TOptionsHooks FHooks;
     TAlarmSound& FSound;
     std::unique_ptr<TImageFolderSummaryWorker> FFolderSummary;
+    TWebService* FWeb = nullptr;
+    QString FWebError; // why the server does not run as the settings say; empty when it does
 };

@@ -224,6 +224,19 @@ void TOrvaneFrame::DrawEmptyTile() {
     }
 }
 
+TTileSummary TOrvaneFrame::Summary() const {
+    TTileSummary summary{FVolName, 0, {}, FBadge, FLevelText, FLevel};
+    if (FPictures.Count() == 0)
+        summary.State = FStateLines.join(QLatin1Char(' '));
+    // The newest picture that was saved: the page serves pictures from the picture tree only.
+    for (int i = FPictures.Count() - 1; i >= 0 && summary.Newest == 0; --i)
+        if (const TImageListRec* rec = FPictures.At(i); !rec->FullPath.isEmpty()) {
+            summary.Newest = rec->DataTime;
+            summary.NewestFile = rec->FullPath;
+        }
+    return summary;
+}
+
 void TOrvaneFrame::SetAlertLevel(const QString& text, int level) {
     if (FClassClosing || (text == FLevelText && level == FLevel))
         return;

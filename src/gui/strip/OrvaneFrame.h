@@ -51,6 +51,8 @@ public:
     void Click(Qt::KeyboardModifiers shift, int x, int y) override;
     void DblClick(Qt::KeyboardModifiers shift, int x, int y) override;
 
+    TTileSummary Summary() const override;
+
     bool CanLarge() const override { return FCanLarge; }
     void SetCanLarge(bool value) override;
 

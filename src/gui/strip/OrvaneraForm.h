@@ -124,6 +124,8 @@ public:
 
     IniFile& Ini() { return *FIniFile; }
     int FrameCount() const { return static_cast<int>(FFrames.size()); }
+    // What each tile shows, in the strip's order.
+    std::vector<TTileSummary> TileSummaries() const;
     TTileInterface* Frame(int index) const { return FFrames.at(index).get(); }
     // The cameras still to reopen at start, the four slots to save at closing.
     const QStringList& IniFrameList() const { return FIniFrameList; }
@@ -152,6 +154,8 @@ Q_SIGNALS:
     void Notice(const TNotice& notice);
     // A downloaded picture is handed to the tile of camera volName.
     void PictureArrived(const QString& volName, const TImageListRec& rec);
+    // The strip was drawn again: a tile opened, closed or changed what it shows.
+    void TilesChanged();
 
 protected:
     bool event(QEvent* e) override;

@@ -63,6 +63,7 @@ void TOrvaneraForm::Redraw() {
                           TColorToRgb(Settings().FrameColor), EmptyHint());
     });
     update();
+    Q_EMIT TilesChanged();
 }
 
 QString TOrvaneraForm::EmptyHint() const {

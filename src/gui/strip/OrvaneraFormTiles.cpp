@@ -96,3 +96,11 @@ void TOrvaneraForm::StartTimerTimer() {
     if (!FIniFrameList.isEmpty() && !AppClosing)
         StartTimer.start();
 }
+
+std::vector<TTileSummary> TOrvaneraForm::TileSummaries() const {
+    std::vector<TTileSummary> summaries;
+    summaries.reserve(FFrames.size());
+    for (const auto& frame : FFrames)
+        summaries.push_back(frame->Summary());
+    return summaries;
+}

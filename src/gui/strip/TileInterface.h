@@ -2,6 +2,7 @@
 // What the main window expects of a camera tile, and what it lends every tile. A tile is not a
 // window: it draws into the main window's work bitmap and asks the main window to repaint; the
 // main window routes the mouse to it and hands it its downloaded pictures.
+#include "camera/TileSummary.h"
 #include "common/CycleReport.h"
 #include "common/ImageRec.h"
 #include "strip/MenuBand.h"
@@ -70,6 +71,9 @@ public:
     virtual void DblClick(Qt::KeyboardModifiers shift, int x, int y) = 0;
     // The tooltip of the menu icon at (x, y), with its area in tile coordinates; empty for none.
     virtual QString ToolTipAt(int x, int y, TRect& area) const = 0;
+
+    // What the tile shows as last drawn, in words, for the strip's web page.
+    virtual TTileSummary Summary() const = 0;
 
     // This tile feeds the large image window; at most one tile has it.
     virtual bool CanLarge() const = 0;
