@@ -30,10 +30,11 @@ TEST(WebBrowser, ThePageShowsTheStripItsAlarmAndANewPictureWithoutAReload) {
     ASSERT_GT(sim.Start(), 0);
     const QString camera = SimCameraName(7); // 浅間山（追分）
     TWebProgram program;
-    // Not the first start, and the feed read every 30 s.
+    // Not the first start, the feed read every 30 s and the tiles' pictures every 60 s.
     ASSERT_NO_FATAL_FAILURE(
         program.Start(QString::fromStdString(sim.BaseUrl()), {camera, SimCameraName(13)},
-                      "[Feed]\r\nInterval=30\r\nNewest=2024-05-01T00:00:00Z\r\n"));
+                      "[Feed]\r\nInterval=30\r\nNewest=2024-05-01T00:00:00Z\r\n"
+                      "[Http]\r\nInterval=60\r\n"));
     QTemporaryDir profile;
     TDevTools browser(chromium, profile.path().toStdString());
     const QString page = browser.OpenPage();
@@ -74,7 +75,7 @@ TEST(WebBrowser, ThePageShowsTheStripItsAlarmAndANewPictureWithoutAReload) {
                   .toString(),
               QStringLiteral("噴火速報"));
 
-    // The tiles fetch every 120 s; the simulator's next pictures follow without a reload.
+    // The tiles fetch every 60 s; the simulator's next pictures follow without a reload.
     browser.WaitUntil(
         page, QStringLiteral("document.querySelector('.tile img').dataset.src !== '%1'").arg(first),
         180s);
