@@ -120,3 +120,20 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     }
     return true;
 }
+
+bool ReadRunArguments(const QStringList& arguments, TStripRunOptions& run,
+                      const QString& numberName, int& number) {
+    if (arguments.size() % 2 == 0)
+        return false;
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--program"))
+            run.Program = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--sim"))
+            run.SimProgram = arguments[i + 1];
+        else if (arguments[i] == QStringLiteral("--") + numberName)
+            number = qMax(1, arguments[i + 1].toInt());
+        else
+            return false;
+    }
+    return true;
+}

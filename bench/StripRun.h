@@ -45,6 +45,11 @@ private:
     QProcess FStrip;
 };
 
+// The benchmarks' command line: --program PATH, --sim PATH and one number, --<numberName> N (at
+// least 1), each optional; false for anything else.
+bool ReadRunArguments(const QStringList& arguments, TStripRunOptions& run,
+                      const QString& numberName, int& number);
+
 // The camera names of the simulator's first count cameras, as LastVols lists them.
 QStringList SimCameraNames(int count);
 QByteArray ReadProc(const QString& path);

@@ -66,25 +66,12 @@ int Fail(const char* text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString program = QStringLiteral(TESMORA_PROGRAM);
-    QString simProgram = QStringLiteral(AGENCY_SIM_PROGRAM);
-    int windowSeconds = 30;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--program"))
-            program = args[i + 1];
-        else if (args[i] == QLatin1String("--sim"))
-            simProgram = args[i + 1];
-        else if (args[i] == QLatin1String("--window"))
-            windowSeconds = qMax(1, args[i + 1].toInt());
-        else
-            return Fail(
-                "usage: strip_memory_idle [--program PATH] [--sim PATH] [--window SECONDS]");
-    }
-
     TStripRunOptions run;
-    run.Program = program;
-    run.SimProgram = simProgram;
+    run.Program = QStringLiteral(TESMORA_PROGRAM);
+    run.SimProgram = QStringLiteral(AGENCY_SIM_PROGRAM);
+    int windowSeconds = 30;
+    if (!ReadRunArguments(app.arguments(), run, QStringLiteral("window"), windowSeconds))
+        return Fail("usage: strip_memory_idle [--program PATH] [--sim PATH] [--window SECONDS]");
     run.SimIntervalSeconds = kSimIntervalSeconds;
     run.SimPictures = kPictures;
     run.Ini = (QStringLiteral("[Frame]\r\nLastVols=") +

@@ -147,17 +147,8 @@ int main(int argc, char** argv) {
     run.Program = QStringLiteral(TESMORA_PROGRAM);
     run.SimProgram = QStringLiteral(AGENCY_SIM_PROGRAM);
     int minutes = 30;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--program"))
-            run.Program = args[i + 1];
-        else if (args[i] == QLatin1String("--sim"))
-            run.SimProgram = args[i + 1];
-        else if (args[i] == QLatin1String("--minutes"))
-            minutes = qMax(1, args[i + 1].toInt());
-        else
-            return Fail("usage: strip_soak [--program PATH] [--sim PATH] [--minutes N]");
-    }
+    if (!ReadRunArguments(app.arguments(), run, QStringLiteral("minutes"), minutes))
+        return Fail("usage: strip_soak [--program PATH] [--sim PATH] [--minutes N]");
     run.SimIntervalSeconds = kSimIntervalSeconds;
     run.SimPictures = kPictures;
     run.Ini =

@@ -126,24 +126,12 @@ int Fail(const char* text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString program = QStringLiteral(TESMORA_PROGRAM);
-    QString simProgram = QStringLiteral(AGENCY_SIM_PROGRAM);
-    int minutes = 7;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--program"))
-            program = args[i + 1];
-        else if (args[i] == QLatin1String("--sim"))
-            simProgram = args[i + 1];
-        else if (args[i] == QLatin1String("--minutes"))
-            minutes = qMax(1, args[i + 1].toInt());
-        else
-            return Fail("usage: web_event_latency [--program PATH] [--sim PATH] [--minutes N]");
-    }
-
     TStripRunOptions options;
-    options.Program = program;
-    options.SimProgram = simProgram;
+    options.Program = QStringLiteral(TESMORA_PROGRAM);
+    options.SimProgram = QStringLiteral(AGENCY_SIM_PROGRAM);
+    int minutes = 7;
+    if (!ReadRunArguments(app.arguments(), options, QStringLiteral("minutes"), minutes))
+        return Fail("usage: web_event_latency [--program PATH] [--sim PATH] [--minutes N]");
     options.SimIntervalSeconds = 60;
     options.Ini = (QStringLiteral("[Frame]\r\nLastVols=") +
                    SimCameraNames(kTiles).join(QLatin1Char(',')) + QStringLiteral(",\r\n"))

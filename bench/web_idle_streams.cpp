@@ -67,24 +67,12 @@ int Fail(const char* text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString program = QStringLiteral(TESMORA_PROGRAM);
-    QString simProgram = QStringLiteral(AGENCY_SIM_PROGRAM);
-    int windowSeconds = 120;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--program"))
-            program = args[i + 1];
-        else if (args[i] == QLatin1String("--sim"))
-            simProgram = args[i + 1];
-        else if (args[i] == QLatin1String("--window"))
-            windowSeconds = qMax(1, args[i + 1].toInt());
-        else
-            return Fail("usage: web_idle_streams [--program PATH] [--sim PATH] [--window SECONDS]");
-    }
-
     TStripRunOptions options;
-    options.Program = program;
-    options.SimProgram = simProgram;
+    options.Program = QStringLiteral(TESMORA_PROGRAM);
+    options.SimProgram = QStringLiteral(AGENCY_SIM_PROGRAM);
+    int windowSeconds = 120;
+    if (!ReadRunArguments(app.arguments(), options, QStringLiteral("window"), windowSeconds))
+        return Fail("usage: web_idle_streams [--program PATH] [--sim PATH] [--window SECONDS]");
     options.SimIntervalSeconds = kSimIntervalSeconds;
     options.SimPictures = kPictures;
     options.Ini = (QStringLiteral("[Frame]\r\nLastVols=") +
