@@ -1,5 +1,6 @@
 // `tesmora --summary` as a user runs it: the real program, copied into a folder of its own,
 // without a display or a window system, on a machine in another time zone than Japan's.
+#include "CommandFolders.h"
 #include "SummaryPictures.h"
 #include "TestSupport.h"
 
@@ -28,11 +29,7 @@ struct SummaryCommandCase {
 class SummaryCommandTest : public ::testing::TestWithParam<SummaryCommandCase> {
 protected:
     void SetUp() override {
-        const QString file = qEnvironmentVariable("TESMORA_BINARY");
-        ASSERT_FALSE(file.isEmpty()) << "TESMORA_BINARY is not set";
-        const QString copy = program.filePath(QStringLiteral("tesmora"));
-        ASSERT_TRUE(QFile::copy(file, copy));
-        ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(file)));
+        ASSERT_TRUE(Folders.CopyProgram({QStringLiteral("TESMORA_BINARY")}));
         // Three pictures and a damaged one on the agency's 2024-05-01, one on the days around.
         const QByteArray picture = EncodeTestJpeg(NoisyPicture({64, 48}, 3));
         for (const int minute : {0, 2, 4})
@@ -40,48 +37,25 @@ protected:
         ASSERT_FALSE(Save(DateTimeAt(2024, 5, 1, 14, 6), "damaged").isEmpty());
         ASSERT_FALSE(Save(DateTimeAt(2024, 4, 30, 23, 58), picture).isEmpty());
         ASSERT_FALSE(Save(DateTimeAt(2024, 5, 2, 0, 0), picture).isEmpty());
-        ASSERT_TRUE(QDir().mkpath(out.filePath(QStringLiteral("locked"))));
-        ASSERT_TRUE(QFile::setPermissions(out.filePath(QStringLiteral("locked")), kReadOnlyFolder));
-    }
-    void TearDown() override {
-        QFile::setPermissions(out.filePath(QStringLiteral("locked")), kWritableFolder);
     }
     QString Save(TDateTime time, const QByteArray& bytes) {
-        return SaveDayPicture(images.path(), QStringLiteral("cam"), time, bytes);
+        return SaveDayPicture(Folders.Images.path(), QStringLiteral("cam"), time, bytes);
     }
 
-    QStringList Written() const {
-        QStringList files;
-        for (const QString& folder : {QString(), QStringLiteral("locked")})
-            for (const QString& name :
-                 QDir(out.filePath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System))
-                files << QDir(out.path()).relativeFilePath(out.filePath(folder) + '/' + name);
-        return files;
-    }
-
-    QTemporaryDir program;
-    QTemporaryDir images;
-    QTemporaryDir out;
+    TCommandFolders Folders;
 };
 
 TEST_P(SummaryCommandTest, EndsWithItsExitCodeWithoutADisplay) {
     const SummaryCommandCase& c = GetParam();
     if (c.settingsImageFolder) {
-        ASSERT_TRUE(WriteWholeFile(program.filePath(QStringLiteral("Tesmora.ini")),
-                                   "[Folder]\r\nImages=" + images.path().toUtf8() + "\r\n"));
+        ASSERT_TRUE(Folders.NameImagesInSettings());
     }
-    QStringList arguments;
-    for (QString argument : c.arguments)
-        arguments << argument.replace(QStringLiteral("{images}"), images.path())
-                         .replace(QStringLiteral("{out}"), out.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(variable));
+    QProcessEnvironment env = TCommandFolders::WithoutDisplay();
     // 2024-05-01 in Japan is partly 2024-04-30 here.
     env.insert(QStringLiteral("TZ"), QStringLiteral("America/Los_Angeles"));
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(program.filePath(QStringLiteral("tesmora")), arguments);
+    process.start(Folders.ProgramFile(), Folders.Arguments(c.arguments));
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -90,9 +64,10 @@ TEST_P(SummaryCommandTest, EndsWithItsExitCodeWithoutADisplay) {
     // One warning for the damaged picture where it was read, none otherwise.
     EXPECT_EQ(errors.count(QStringLiteral("warning:")),
               QString(c.stderrHolds).contains(".jpg") ? 1 : 0);
-    EXPECT_EQ(Written(), *c.written ? QStringList{QLatin1String(c.written)} : QStringList());
+    EXPECT_EQ(Folders.Written(),
+              *c.written ? QStringList{QLatin1String(c.written)} : QStringList());
     if (*c.written) {
-        const QImage image(out.filePath(QLatin1String(c.written)));
+        const QImage image(Folders.Out.filePath(QLatin1String(c.written)));
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.width(), c.width);
     }

@@ -1,6 +1,7 @@
 // `tesmora --timelapse` as a user runs it: the real program, copied with its video module into a
 // folder of its own, without a display or a window system; what lies in the range under a
 // picture's name, and the terminal hanging up.
+#include "CommandFolders.h"
 #include "TestSupport.h"
 #include "imaging/JpegCodec.h"
 
@@ -33,14 +34,8 @@ struct CommandCase {
 class TimelapseCommandTest : public ::testing::TestWithParam<CommandCase> {
 protected:
     void SetUp() override {
-        // Copies, not links: the program's folder is where its file really lies.
-        for (const char* variable : {"TESMORA_BINARY", "TESMORA_VIDEO_MODULE"}) {
-            const QString file = qEnvironmentVariable(variable);
-            ASSERT_FALSE(file.isEmpty()) << variable << " is not set";
-            const QString copy = program.filePath(QFileInfo(file).fileName());
-            ASSERT_TRUE(QFile::copy(file, copy));
-            ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(file)));
-        }
+        ASSERT_TRUE(Folders.CopyProgram(
+            {QStringLiteral("TESMORA_BINARY"), QStringLiteral("TESMORA_VIDEO_MODULE")}));
         QImage picture(64, 48, QImage::Format_BGR888);
         picture.fill(Qt::darkCyan);
         for (const char* name :
@@ -48,57 +43,32 @@ protected:
             Save(QStringLiteral("cam/2024/05/01/14/") + QLatin1String(name),
                  EncodeJpeg(picture, 90));
         Save(QStringLiteral("cam/2024/05/01/14/20240501140600_cam.jpg"), "damaged");
-        ASSERT_TRUE(QDir().mkpath(out.filePath(QStringLiteral("locked"))));
-        ASSERT_TRUE(QFile::setPermissions(out.filePath(QStringLiteral("locked")), kReadOnlyFolder));
-    }
-    void TearDown() override {
-        QFile::setPermissions(out.filePath(QStringLiteral("locked")), kWritableFolder);
     }
 
     void Save(const QString& relative, const QByteArray& bytes) {
-        const QString path = images.filePath(relative);
+        const QString path = Folders.Images.filePath(relative);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         ASSERT_TRUE(WriteWholeFile(path, bytes));
     }
 
-    // Every file below the output folder.
-    QStringList Written() const {
-        QStringList files;
-        for (const QString& folder : {QString(), QStringLiteral("locked")})
-            for (const QString& name :
-                 QDir(out.filePath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System))
-                files << QDir(out.path()).relativeFilePath(out.filePath(folder) + '/' + name);
-        return files;
-    }
-
-    QTemporaryDir program;
-    QTemporaryDir images;
-    QTemporaryDir out;
+    TCommandFolders Folders;
 };
 
 TEST_P(TimelapseCommandTest, EndsWithItsExitCodeWithoutADisplay) {
     const CommandCase& c = GetParam();
     if (c.settingsImageFolder) {
-        ASSERT_TRUE(WriteWholeFile(program.filePath(QStringLiteral("Tesmora.ini")),
-                                   "[Folder]\r\nImages=" + images.path().toUtf8() + "\r\n"));
+        ASSERT_TRUE(Folders.NameImagesInSettings());
     }
-    QStringList arguments;
-    for (QString argument : c.arguments)
-        arguments << argument.replace(QStringLiteral("{images}"), images.path())
-                         .replace(QStringLiteral("{out}"), out.path());
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(variable));
     QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program.filePath(QStringLiteral("tesmora")), arguments);
+    process.setProcessEnvironment(TCommandFolders::WithoutDisplay());
+    process.start(Folders.ProgramFile(), Folders.Arguments(c.arguments));
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), c.exitCode) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QLatin1String(c.stderrHolds))) << errors.toStdString();
-    EXPECT_EQ(Written(), *c.written ? QStringList{QLatin1String(c.written)} : QStringList());
+    EXPECT_EQ(Folders.Written(),
+              *c.written ? QStringList{QLatin1String(c.written)} : QStringList());
 }
 
 QStringList Timelapse(const char* camera, const char* out, QStringList more = {}) {
