@@ -7,7 +7,9 @@
 #include "WebProgram.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -21,23 +23,42 @@ const QString kPictureWidths = QStringLiteral(R"(Promise.all(
     picture.addEventListener('error', () => resolve(0), {once: true});
   }))))");
 
-TEST(WebBrowser, ThePageShowsTheStripItsAlarmAndANewPictureWithoutAReload) {
-    const std::string chromium = TDevTools::FindChromium();
-    if (chromium.empty())
-        GTEST_SKIP() << "no chromium on PATH (Debian package chromium, which scripts/setup "
-                        "installs) and no TESMORA_CHROMIUM";
-    AgencySim sim;
-    ASSERT_GT(sim.Start(), 0);
+// The simulator, the real program against it with its web page, and a browser with one page.
+class WebBrowser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Chromium = TDevTools::FindChromium();
+        if (Chromium.empty())
+            GTEST_SKIP() << "no chromium on PATH (Debian package chromium, which scripts/setup "
+                            "installs) and no TESMORA_CHROMIUM";
+        ASSERT_GT(Sim.Start(), 0);
+    }
+    // Starts the program showing cameras, then the browser and its page.
+    void Open(const QStringList& cameras, const QByteArray& moreIni = {}) {
+        ASSERT_NO_FATAL_FAILURE(
+            Program.Start(QString::fromStdString(Sim.BaseUrl()), cameras, moreIni));
+        Browser = std::make_unique<TDevTools>(Chromium, Profile.path().toStdString());
+        Page = Browser->OpenPage();
+    }
+
+    std::string Chromium;
+    AgencySim Sim;
+    TWebProgram Program;
+    QTemporaryDir Profile;
+    std::unique_ptr<TDevTools> Browser;
+    QString Page;
+};
+
+TEST_F(WebBrowser, ThePageShowsTheStripItsAlarmAndANewPictureWithoutAReload) {
     const QString camera = SimCameraName(7); // 浅間山（追分）
-    TWebProgram program;
     // Not the first start, the feed read every 30 s and the tiles' pictures every 60 s.
-    ASSERT_NO_FATAL_FAILURE(
-        program.Start(QString::fromStdString(sim.BaseUrl()), {camera, SimCameraName(13)},
-                      "[Feed]\r\nInterval=30\r\nNewest=2024-05-01T00:00:00Z\r\n"
-                      "[Http]\r\nInterval=60\r\n"));
-    QTemporaryDir profile;
-    TDevTools browser(chromium, profile.path().toStdString());
-    const QString page = browser.OpenPage();
+    ASSERT_NO_FATAL_FAILURE(Open({camera, SimCameraName(13)},
+                                 "[Feed]\r\nInterval=30\r\nNewest=2024-05-01T00:00:00Z\r\n"
+                                 "[Http]\r\nInterval=60\r\n"));
+    TDevTools& browser = *Browser;
+    const QString& page = Page;
+    TWebProgram& program = Program;
+    AgencySim& sim = Sim;
     browser.Navigate(page, program.Url());
 
     const QString home = QStringLiteral("http://127.0.0.1:%1/").arg(program.Port());
@@ -87,18 +108,11 @@ TEST(WebBrowser, ThePageShowsTheStripItsAlarmAndANewPictureWithoutAReload) {
     EXPECT_TRUE(program.Stop());
 }
 
-TEST(WebBrowser, WithoutTheKeyThePageShowsNothingOfTheStrip) {
-    const std::string chromium = TDevTools::FindChromium();
-    if (chromium.empty())
-        GTEST_SKIP() << "no chromium on PATH";
-    AgencySim sim;
-    ASSERT_GT(sim.Start(), 0);
-    TWebProgram program;
-    ASSERT_NO_FATAL_FAILURE(
-        program.Start(QString::fromStdString(sim.BaseUrl()), {SimCameraName(7)}));
-    QTemporaryDir profile;
-    TDevTools browser(chromium, profile.path().toStdString());
-    const QString page = browser.OpenPage();
+TEST_F(WebBrowser, WithoutTheKeyThePageShowsNothingOfTheStrip) {
+    ASSERT_NO_FATAL_FAILURE(Open({SimCameraName(7)}));
+    TDevTools& browser = *Browser;
+    const QString& page = Page;
+    TWebProgram& program = Program;
     browser.Navigate(page, QStringLiteral("http://127.0.0.1:%1/").arg(program.Port()));
     EXPECT_TRUE(browser.Evaluate(page, QStringLiteral("document.getElementById('tiles') === null"))
                     .toBool());
@@ -108,18 +122,11 @@ TEST(WebBrowser, WithoutTheKeyThePageShowsNothingOfTheStrip) {
 // A link to the address on another site's page (127.0.0.1 and a data: page are different sites):
 // the key's SameSite=Strict cookie is not sent on a redirect that another site started, so the
 // page comes in through a refresh of its own.
-TEST(WebBrowser, OpenedFromAnotherSitesLinkThePageComesIn) {
-    const std::string chromium = TDevTools::FindChromium();
-    if (chromium.empty())
-        GTEST_SKIP() << "no chromium on PATH";
-    AgencySim sim;
-    ASSERT_GT(sim.Start(), 0);
-    TWebProgram program;
-    ASSERT_NO_FATAL_FAILURE(
-        program.Start(QString::fromStdString(sim.BaseUrl()), {SimCameraName(7)}));
-    QTemporaryDir profile;
-    TDevTools browser(chromium, profile.path().toStdString());
-    const QString page = browser.OpenPage();
+TEST_F(WebBrowser, OpenedFromAnotherSitesLinkThePageComesIn) {
+    ASSERT_NO_FATAL_FAILURE(Open({SimCameraName(7)}));
+    TDevTools& browser = *Browser;
+    const QString& page = Page;
+    TWebProgram& program = Program;
     browser.Navigate(
         page, QStringLiteral("data:text/html,<a id=link href='%1'>Tesmora</a>").arg(program.Url()));
     // Clicked after the call returns, so that the navigation does not end the call itself.
@@ -135,18 +142,11 @@ TEST(WebBrowser, OpenedFromAnotherSitesLinkThePageComesIn) {
 }
 
 // A tile leads to its camera's day: the saved pictures with a slider and a play button.
-TEST(WebBrowser, ATilesCameraPagePlaysTheDaysPictures) {
-    const std::string chromium = TDevTools::FindChromium();
-    if (chromium.empty())
-        GTEST_SKIP() << "no chromium on PATH";
-    AgencySim sim;
-    ASSERT_GT(sim.Start(), 0);
-    TWebProgram program;
-    ASSERT_NO_FATAL_FAILURE(
-        program.Start(QString::fromStdString(sim.BaseUrl()), {SimCameraName(7)}));
-    QTemporaryDir profile;
-    TDevTools browser(chromium, profile.path().toStdString());
-    const QString page = browser.OpenPage();
+TEST_F(WebBrowser, ATilesCameraPagePlaysTheDaysPictures) {
+    ASSERT_NO_FATAL_FAILURE(Open({SimCameraName(7)}));
+    TDevTools& browser = *Browser;
+    const QString& page = Page;
+    TWebProgram& program = Program;
     browser.Navigate(page, program.Url());
     browser.WaitUntil(page,
                       QStringLiteral("document.querySelector('.tile img') && "
